@@ -1,0 +1,62 @@
+// The R5900 core: the CPU record, the decoded-instruction records, building the
+// decoded table, stepping, and the trace and register views.
+#pragma once
+#include <cstdint>
+#include "memory/quad.h"
+
+using Executor = void (*)();
+using Predecoder = void (*)();
+
+struct DecodedInstruction {
+    Executor handler;
+    uint32_t word;
+    uint32_t rt, rs, rd, base, sa;
+    uint64_t imm;
+    int64_t disp;
+    uint64_t target;
+    uint32_t sel;
+    uint32_t ft, fd, fs;
+    uint32_t compareCc;
+    uint32_t branchCc;
+};
+
+struct MipsCpuRecord {
+    uint32_t opcode;
+    uint8_t runMode;            // 0 running, 1 paused, 2 one step then pause
+    Quad gpr[34];               // r0-r31, then HI (32) and LO (33)
+    uint64_t cop0[32][4];       // [register][selector]
+    Quad fpr[32];
+    float* fprPtr[32];          // bits 0-31 of each fpr entry
+    uint64_t fcr31;             // only bit 23 (condition C) is used
+    uint64_t instructionCount;
+    uint64_t pc;
+    uint32_t entryPoint;
+    uint32_t programSectionCount;
+    uint32_t programStart[10];
+    uint32_t programEnd[10];
+    uint32_t decodeIndex;
+    DecodedInstruction* currentDecoded;
+    DecodedInstruction** decodedTable;
+};
+
+extern MipsCpuRecord MipsCpu;
+
+constexpr int GPR_HI = 32;
+constexpr int GPR_LO = 33;
+
+// Pre-decodes every word of the first program segment.
+void MipsCpuPrefetchOpcode();
+// Executes one instruction (a taken branch runs its delay slot too).
+void MipsUpdateCpu();
+// Releases the decoded table and its records.
+void freeMemoryPrefetchOpcode();
+
+// Trace and register views.
+extern char debugTempText[112];
+extern char debugTempOpcodeText[112];
+extern const char* const debug_r5900_reg[40];
+extern const char* const debug_r5900_cop1_reg[32];
+extern const char* const debug_r5900_cop0_reg[32];
+void MipsCpuPrintRegtoOutput();
+void MipsCpuFPR1PrintRegtoOutput();
+void PrintDebugOpcode();

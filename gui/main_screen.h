@@ -1,0 +1,10 @@
+// The emulated video image: created by main, drawn by the GS module, shown by
+// the video pane. Both the GS module and the pane may release it; whichever
+// comes first does, the other finds it gone.
+#pragma once
+#include <SDL/SDL.h>
+
+extern SDL_Surface* MainScreen;
+
+// Frees MainScreen if it is still alive and forgets it.
+void ReleaseMainScreen();

@@ -1,0 +1,36 @@
+// The pane manager: the GUI record, its three layout styles and the main loop.
+#pragma once
+#include <cstdint>
+#include <SDL/SDL.h>
+#include "font/bfont.h"
+#include "gui/tagui_widget.h"
+
+constexpr uint32_t TAGUI_MAX_WIDGETS = 256;
+
+struct taGUIcontext {
+    SDL_Surface* workSurface;
+    SDL_Surface* fullScreenSurface;
+    BFont* titleFont;
+    BFont* textFont;
+    uint32_t widgetCount;
+    uint8_t running;       // 1 while the main loop goes on
+    uint8_t style;         // layout style 0, 1 or 2
+    taGUIwidget widgets[TAGUI_MAX_WIDGETS];
+    void (*AddWidget)(taGUIcontext*, taGUIwidget*);
+    void (*ClearScreen)(taGUIcontext*);
+    void (*MainLoop)(taGUIcontext*);
+    void (*Destroy)(taGUIcontext*);
+    void (*UpdateStyle)(taGUIcontext*);
+    void (*IdleProc)();
+};
+
+extern taGUIcontext ZolvGUI;
+extern SDL_Surface* video_screen;
+
+int taGUI_Init(taGUIcontext* gui);
+void taGUI_AddWidget(taGUIcontext* gui, taGUIwidget* w);
+void taGUI_ClearScreen(taGUIcontext* gui);
+void taGUI_MainLoop(taGUIcontext* gui);
+void taGUI_UpdateStyle(taGUIcontext* gui);
+void taGUI_Destroy(taGUIcontext* gui);
+void taGUI_defaultIdleProc();

@@ -1,0 +1,59 @@
+// Panes: framed rectangles with a title bar showing an image, lines of text or
+// nothing; and the four functions that write text lines into the panes.
+#pragma once
+#include <cstdint>
+#include <SDL/SDL.h>
+
+struct taGUIcontext;
+
+struct taGUIline {
+    char* text;          // owned copy; none in the empty last node
+    taGUIline* prev;
+    taGUIline* next;
+};
+
+constexpr int TAGUI_TITLE_SIZE = 56;
+constexpr int TAGUI_TITLE_BAR = 22;
+
+struct taGUIwidget {
+    uint32_t id;
+    uint8_t type;                  // 1 image, 2 text, other plain
+    char title[TAGUI_TITLE_SIZE];
+    int32_t x, y, width, height;
+    int32_t savedHeight;
+    uint8_t redrawAll;             // layout flag
+    uint8_t openState;             // 1 open, 2 collapsed
+    uint8_t contentDirty;          // content flag
+    void (*ExternalDraw)(taGUIwidget*, taGUIcontext*);
+    void (*InternalDraw)(taGUIwidget*, taGUIcontext*);
+    int (*IsClick)(taGUIwidget*, taGUIcontext*, int x, int y);
+    void (*Free)(taGUIwidget*);
+    SDL_Surface* image;
+    void (*AttachImage)(taGUIwidget*, SDL_Surface*);
+    taGUIline* lines;
+    void (*AddText)(taGUIwidget*, const char*);
+    uint32_t visibleLines;
+    uint32_t firstLine;
+};
+
+void taGUIwidget_init(taGUIwidget* w, uint8_t type, int32_t x, int32_t y, int32_t width,
+                      int32_t height, const char* title);
+void taGUIwidget_external_draw(taGUIwidget* w, taGUIcontext* gui);
+void taGUIwidget_null_external_draw(taGUIwidget* w, taGUIcontext* gui);
+void taGUIwidget_text_internal_draw(taGUIwidget* w, taGUIcontext* gui);
+void taGUIwidget_image_internal_draw(taGUIwidget* w, taGUIcontext* gui);
+void taGUIwidget_image_internal_draw_fullscreen(taGUIwidget* w, taGUIcontext* gui);
+void taGUIwidget_default_internal_draw(taGUIwidget* w, taGUIcontext* gui);
+int taGUIwidget_isClick_TitleBar(taGUIwidget* w, taGUIcontext* gui, int x, int y);
+void taGUIwidget_attachImage(taGUIwidget* w, SDL_Surface* image);
+void taGUIwidget_addText(taGUIwidget* w, const char* text);
+void taGUIwidget_FreeImage(taGUIwidget* w);
+void taGUIwidget_FreeAllText(taGUIwidget* w);
+void taGUIwidget_FreeDefault(taGUIwidget* w);
+void taGUIwidget_printAllText(taGUIwidget* w);
+
+// Each appends one line (taken literally) to one of the emulator's panes.
+void PrintToEmuOutput(const char* text);             // pane 1, "EmuOutput"
+void PrintToOpcodeOutput(const char* text);          // pane 2, "Opcodes"
+void PrintToRegistersOutput(const char* text);       // pane 3, "CpuRegs"
+void PrintToCOP1RegistersOutput(const char* text);   // pane 4, "FPR1Regs"

@@ -1,0 +1,3 @@
+#include "kernel/ps2bios.h"
+
+Ps2BiosRecord Ps2Bios;

@@ -1,0 +1,42 @@
+// Guest memory: the four host blocks, the guest address map, the typed
+// accessors and the routes of the special, GS and BIOS areas.
+#pragma once
+#include <cstdint>
+#include "memory/quad.h"
+
+constexpr uint32_t MAIN_RAM_SIZE = 0x2000000;      // 32 MB
+constexpr uint32_t SPECIAL_AREA_SIZE = 0x10000;    // 64 KB
+constexpr uint32_t GS_AREA_SIZE = 0x10C0;          // 4288 bytes
+constexpr uint32_t BIOS_AREA_SIZE = 0x400000;      // 4 MB
+
+extern uint8_t* MipsMemory;
+extern uint8_t* SpecialAreaMemory;
+extern uint8_t* GSAreaMemory;
+extern uint8_t* BiosMemory;
+
+uint8_t MipsMemoryAlloc();
+uint8_t MipsSpecialAreaMemoryAlloc();
+uint8_t MipsGSAreaMemoryAlloc();
+uint8_t MipsBiosMemoryAlloc();
+void FreeAllMemory();
+
+void MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset);
+void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset);
+
+// Typed accessors: little-endian, unaligned, offset = low 32 bits.
+void MipsMemoryWriteDW(uint8_t* block, uint64_t offset, uint64_t value);
+void MipsMemoryWriteW(uint8_t* block, uint64_t offset, uint64_t value);
+void MipsMemoryWriteHW(uint8_t* block, uint64_t offset, uint64_t value);
+void MipsMemoryWriteB(uint8_t* block, uint64_t offset, uint64_t value);
+void MipsMemoryReadDQ(uint8_t* block, uint64_t offset, Quad* dest);
+void MipsMemoryReadDW(uint8_t* block, uint64_t offset, Quad* dest);
+void MipsMemoryReadW(uint8_t* block, uint64_t offset, Quad* dest);
+void MipsMemoryReadHW(uint8_t* block, uint64_t offset, Quad* dest);
+void MipsMemoryReadB(uint8_t* block, uint64_t offset, Quad* dest);
+
+// Routes of the non-RAM areas, given the unreduced base and offset.
+void MipsSpecialMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset);
+void MipsSpecialMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
+void MipsGSAreaMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset);
+void MipsGSAreaMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
+void MipsBiosAreaMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);

@@ -1,0 +1,14 @@
+// Minimal body until the configuration loader is built.
+#include "shell/zolv_config.h"
+
+char ElfToExecute[ELF_PATH_SIZE];
+uint8_t debug_op = 0;
+uint8_t debug_dma = 0;
+uint8_t debug_print_syscall = 0;
+uint8_t debug_gs = 0;
+uint16_t taGUI_MainScreenW = 0;
+uint16_t taGUI_MainScreenH = 0;
+uint16_t taGUI_MainScreenBPP = 0;
+uint16_t taGUI_MainScreenStretch = 0;
+
+int ZolvLoadConfig() { return -1; }
