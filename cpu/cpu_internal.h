@@ -1,0 +1,33 @@
+// Rules every executor shares: operands come from the current decoded record,
+// r0 reads as zero whatever is written to it, 32-bit results are sign-extended.
+#pragma once
+#include <cstdint>
+#include "cpu/r5900.h"
+#include "shell/zolv_config.h"
+
+inline const DecodedInstruction& cur() { return *MipsCpu.currentDecoded; }
+
+inline uint64_t gprLo(uint32_t r) { return MipsCpu.gpr[r].lo; }
+
+// Writes bits 0-63 of a general register; writes to r0 are discarded.
+inline void setGprLo(uint32_t r, uint64_t v) {
+    if (r != 0) MipsCpu.gpr[r].lo = v;
+}
+
+// Writes all 128 bits of a general register; writes to r0 are discarded.
+inline void setGpr(uint32_t r, Quad v) {
+    if (r != 0) MipsCpu.gpr[r] = v;
+}
+
+inline uint64_t signExtend32(uint32_t v) { return uint64_t(int64_t(int32_t(v))); }
+inline uint64_t signExtend16(uint16_t v) { return uint64_t(int64_t(int16_t(v))); }
+inline uint64_t signExtend8(uint8_t v) { return uint64_t(int64_t(int8_t(v))); }
+
+// The loose test of the 32-bit instructions: bits 32-63 all zeros or all ones
+// (bit 31 is not compared with them).
+inline bool IsSignExtended(uint64_t v) {
+    const uint32_t upper = uint32_t(v >> 32);
+    return upper == 0 || upper == 0xFFFFFFFFu;
+}
+
+inline bool tracing() { return debug_op == 1; }
