@@ -1,0 +1,43 @@
+# Guest programs: C and assembly built with Debian's MIPS cross compiler into
+# ELF executables that the emulator can run.
+#
+#   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>])
+#
+# produces <dir>/<name>.elf (default: the current binary dir), linked with the
+# start-up file and runtime of samples/, and a target guest_<name> that is part
+# of the default build.
+
+find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
+
+set(ZOLV_GUEST_DIR ${CMAKE_SOURCE_DIR}/samples)
+set(ZOLV_GUEST_CFLAGS
+    -O2 -march=r5900 -mabi=32 -msoft-float -G0 -fno-pic -mno-abicalls -static
+    -ffreestanding -fno-builtin -nostdlib -nostartfiles
+    -mno-check-zero-division -mno-branch-likely
+    -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables)
+
+function(zolv_guest_program)
+  cmake_parse_arguments(G "" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
+  if(NOT ZOLV_MIPS_CC)
+    message(WARNING "mipsel-linux-gnu-gcc not found: guest program ${G_NAME} is not built")
+    return()
+  endif()
+  if(NOT G_OUTPUT_DIR)
+    set(G_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(out ${G_OUTPUT_DIR}/${G_NAME}.elf)
+  set(srcs ${ZOLV_GUEST_DIR}/crt0.S ${ZOLV_GUEST_DIR}/guest_runtime.c)
+  foreach(s IN LISTS G_SOURCES)
+    get_filename_component(abs ${s} ABSOLUTE)
+    list(APPEND srcs ${abs})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUTPUT_DIR}
+    COMMAND ${ZOLV_MIPS_CC} ${ZOLV_GUEST_CFLAGS} -I${ZOLV_GUEST_DIR}
+            -T ${ZOLV_GUEST_DIR}/guest.ld -Wl,--build-id=none -Wl,-z,max-page-size=16 -o ${out} ${srcs}
+    DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_DIR}/guest.h
+    COMMENT "Building guest program ${G_NAME}.elf"
+    VERBATIM)
+  add_custom_target(guest_${G_NAME} ALL DEPENDS ${out})
+endfunction()
