@@ -1,5 +1,9 @@
-// Minimal body until the configuration loader is built.
+// Reads ./zolv.ini into the configuration globals.
 #include "shell/zolv_config.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iniparser.h>
 
 char ElfToExecute[ELF_PATH_SIZE];
 uint8_t debug_op = 0;
@@ -10,5 +14,50 @@ uint16_t taGUI_MainScreenW = 0;
 uint16_t taGUI_MainScreenH = 0;
 uint16_t taGUI_MainScreenBPP = 0;
 uint16_t taGUI_MainScreenStretch = 0;
+uint8_t ElfPathRefused = 0;
 
-int ZolvLoadConfig() { return -1; }
+static const char* const kConfigPath = "./zolv.ini";
+
+int ZolvSetElfPath(const char* value) {
+    if (!value) value = "";
+    const size_t length = strnlen(value, ELF_PATH_SIZE);
+    if (length >= size_t(ELF_PATH_SIZE)) {
+        // A cut path would silently open some other file: refuse it instead.
+        ElfToExecute[0] = '\0';
+        ElfPathRefused = 1;
+        return 0;
+    }
+    memcpy(ElfToExecute, value, length + 1);
+    ElfPathRefused = 0;
+    return 1;
+}
+
+// iniparser_getint parses with base 0, so "010" would read as 8 and "0x10" as
+// 16; the file's numbers are decimal, so they are converted here.
+static long long configInt(const dictionary* dict, const char* key, long long fallback) {
+    const char* text = iniparser_getstring(dict, key, nullptr);
+    if (!text) return fallback;
+    return strtoll(text, nullptr, 10);
+}
+
+int ZolvLoadConfig() {
+    dictionary* dict = iniparser_load(kConfigPath);
+    if (!dict) {
+        fprintf(stderr, "cannot parse file [%s]", kConfigPath);
+        return -1;
+    }
+    ZolvSetElfPath(iniparser_getstring(dict, "General:Elf", nullptr));
+
+    // Values are kept modulo the width of their global: a flag of 256 is off.
+    debug_op = uint8_t(configInt(dict, "General:Debug_op", 0));
+    debug_dma = uint8_t(configInt(dict, "General:Debug_dma", 0));
+    debug_print_syscall = uint8_t(configInt(dict, "General:Debug_syscall", 0));
+    debug_gs = uint8_t(configInt(dict, "General:Debug_GS", 0));
+    taGUI_MainScreenW = uint16_t(configInt(dict, "Video:Width", 320));
+    taGUI_MainScreenH = uint16_t(configInt(dict, "Video:Height", 240));
+    taGUI_MainScreenBPP = uint16_t(configInt(dict, "Video:Bpp", 32));
+    taGUI_MainScreenStretch = uint16_t(configInt(dict, "Video:Stretch", 1));
+
+    iniparser_freedict(dict);
+    return 1;
+}

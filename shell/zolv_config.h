@@ -14,5 +14,16 @@ extern uint16_t taGUI_MainScreenH;
 extern uint16_t taGUI_MainScreenBPP;
 extern uint16_t taGUI_MainScreenStretch;
 
+// 1 when the last "General:Elf" value did not fit ElfToExecute and was
+// refused; ElfToExecute is then empty and start-up reports it.
+extern uint8_t ElfPathRefused;
+
 // 1 when ./zolv.ini was parsed, -1 when it was not.
 int ZolvLoadConfig();
+
+// Copies a "General:Elf" value (none means empty) into ElfToExecute, or
+// refuses one longer than 255 characters: ElfToExecute becomes empty and
+// ElfPathRefused 1. Returns 1 when copied, 0 when refused. Every reader of
+// the key goes through here so that none can overrun the buffer.
+int ZolvSetElfPath(const char* value);
+

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include "shell/zolv_config.h"
+
+namespace {
+
+struct Settings {
+    std::string elf;
+    unsigned op, dma, syscall, gs;
+    unsigned width, height, bpp, stretch;
+};
+
+Settings current() {
+    return {ElfToExecute, debug_op, debug_dma, debug_print_syscall, debug_gs,
+            taGUI_MainScreenW, taGUI_MainScreenH, taGUI_MainScreenBPP, taGUI_MainScreenStretch};
+}
+
+void expectSettings(const Settings& want) {
+    const Settings got = current();
+    EXPECT_EQ(got.elf, want.elf);
+    EXPECT_EQ(got.op, want.op);
+    EXPECT_EQ(got.dma, want.dma);
+    EXPECT_EQ(got.syscall, want.syscall);
+    EXPECT_EQ(got.gs, want.gs);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.bpp, want.bpp);
+    EXPECT_EQ(got.stretch, want.stretch);
+}
+
+// Runs each test in a fresh directory of its own, with the globals as they
+// are before any configuration was read.
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        char pattern[] = "/tmp/zolv_config_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ElfToExecute[0] = '\0';
+        debug_op = debug_dma = debug_print_syscall = debug_gs = 0;
+        taGUI_MainScreenW = taGUI_MainScreenH = taGUI_MainScreenBPP = taGUI_MainScreenStretch = 0;
+        ElfPathRefused = 0;
+    }
+    void TearDown() override {
+        unlink((dir + "/zolv.ini").c_str());
+        EXPECT_EQ(chdir(oldDir), 0);
+        rmdir(dir.c_str());
+    }
+    void writeIni(const std::string& text) {
+        FILE* f = fopen("zolv.ini", "w");
+        ASSERT_NE(f, nullptr);
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    char oldDir[PATH_MAX];
+    std::string dir;
+};
+
+TEST_F(ConfigTest, ValuesDefaultsAndTruncation) {
+    struct Case { const char* what; const char* ini; Settings want; };
+    const Case cases[] = {
+        {"only the executable: video defaults, traces off",
+         "[General]\nElf = demo.elf\n",
+         {"demo.elf", 0, 0, 0, 0, 320, 240, 32, 1}},
+        {"every key given",
+         "[General]\nElf = a/b.elf\nDebug_op = 1\nDebug_dma = 2\nDebug_syscall = 3\nDebug_GS = 4\n"
+         "[Video]\nWidth = 640\nHeight = 480\nBpp = 16\nStretch = 0\n",
+         {"a/b.elf", 1, 2, 3, 4, 640, 480, 16, 0}},
+        {"section and key names in any case",
+         "[general]\nelf = lower.elf\nDEBUG_OP = 1\n[VIDEO]\nwIdTh = 400\n",
+         {"lower.elf", 1, 0, 0, 0, 400, 240, 32, 1}},
+        {"flags keep their low 8 bits, video values their low 16",
+         "[General]\nDebug_op = 256\nDebug_dma = 257\nDebug_GS = -1\n[Video]\nWidth = 70000\nHeight = 65536\n",
+         {"", 0, 1, 0, 255, 4464, 0, 32, 1}},
+        {"non-numeric values read as 0, leading digits count",
+         "[General]\nDebug_op = yes\n[Video]\nWidth = wide\nHeight = 300px\n",
+         {"", 0, 0, 0, 0, 0, 300, 32, 1}},
+        {"numbers are decimal, not octal or hex",
+         "[Video]\nWidth = 010\nHeight = 0x10\n",
+         {"", 0, 0, 0, 0, 10, 0, 32, 1}},
+        {"an empty file is parsed: every default",
+         "",
+         {"", 0, 0, 0, 0, 320, 240, 32, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        strcpy(ElfToExecute, "left over");
+        writeIni(c.ini);
+        EXPECT_EQ(ZolvLoadConfig(), 1);
+        expectSettings(c.want);
+    }
+}
+
+TEST_F(ConfigTest, MissingOrUnparseableFileKeepsEveryGlobal) {
+    const char* const files[] = {nullptr, "[General\nElf = x.elf\n"};
+    for (const char* ini : files) {
+        SCOPED_TRACE(ini ? "unparseable" : "missing");
+        if (ini) writeIni(ini);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ZolvLoadConfig(), -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string message = "cannot parse file [./zolv.ini]";
+        ASSERT_GE(err.size(), message.size());
+        // Our line is the last thing written, without a line feed.
+        EXPECT_EQ(err.substr(err.size() - message.size()), message);
+        expectSettings({"", 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+}
+
+TEST_F(ConfigTest, ElfPathLongerThanTheBufferIsRefused) {
+    const std::string fits(255, 'p');
+    writeIni("[General]\nElf = " + fits + "\n");
+    EXPECT_EQ(ZolvLoadConfig(), 1);
+    EXPECT_EQ(std::string(ElfToExecute), fits);
+    EXPECT_EQ(ElfPathRefused, 0);
+
+    const std::string tooLong(256, 'q');
+    writeIni("[General]\nElf = " + tooLong + "\n[Video]\nWidth = 64\n");
+    EXPECT_EQ(ZolvLoadConfig(), 1);
+    EXPECT_STREQ(ElfToExecute, "");
+    EXPECT_EQ(ElfPathRefused, 1);
+    EXPECT_EQ(taGUI_MainScreenW, 64) << "the other keys are still read";
+}
+
+}  // namespace
