@@ -1,0 +1,227 @@
+// Coprocessor 0 reads and the interrupt-enable bit, CACHE and SYNC, and the
+// single-precision FPU: transfers, arithmetic, conversions, compares and the
+// condition branches.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include "cpu/cpu_internal.h"
+#include "cpu/executors.h"
+#include "gui/tagui_widget.h"
+
+namespace {
+
+constexpr int COP0_STATUS = 12;
+constexpr uint64_t STATUS_EIE = 1ull << 16;
+constexpr uint64_t FCR31_C = 1ull << 23;
+constexpr uint32_t LARGEST_SINGLE = 0x7F7FFFFF;
+
+// Single-precision values live in bits 0-31 of an fpr entry and are reached
+// through fprPtr. They are copied bytewise so the integer storage behind the
+// pointer is never read through a float lvalue.
+float fpuGet(uint32_t i) {
+    float f;
+    std::memcpy(&f, MipsCpu.fprPtr[i], sizeof f);
+    return f;
+}
+
+void fpuSet(uint32_t i, float f) { std::memcpy(MipsCpu.fprPtr[i], &f, sizeof f); }
+
+uint32_t fpuBits(uint32_t i) {
+    uint32_t w;
+    std::memcpy(&w, MipsCpu.fprPtr[i], sizeof w);
+    return w;
+}
+
+void fpuSetBits(uint32_t i, uint32_t w) { std::memcpy(MipsCpu.fprPtr[i], &w, sizeof w); }
+
+const char* fname(uint32_t i) { return debug_r5900_cop1_reg[i]; }
+
+unsigned long long pcValue() { return (unsigned long long)MipsCpu.pc; }
+
+void traceThreeFpu(const char* format) {
+    const DecodedInstruction& d = cur();
+    std::snprintf(debugTempText, sizeof debugTempText, format, pcValue(), fname(d.fd), fname(d.fs),
+                  fname(d.ft));
+}
+
+void traceTwoFpu(const char* format, uint32_t first, uint32_t second) {
+    std::snprintf(debugTempText, sizeof debugTempText, format, pcValue(), fname(first), fname(second));
+}
+
+void traceCompare(const char* mnemonic) {
+    const DecodedInstruction& d = cur();
+    std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s %lx,%s,%s", pcValue(), mnemonic,
+                  (unsigned long)d.compareCc, fname(d.fs), fname(d.ft));
+}
+
+bool conditionC() { return (MipsCpu.fcr31 & FCR31_C) != 0; }
+
+void setConditionC(bool c) {
+    // Clearing the condition takes bits 32-63 with it, as the processor's
+    // 32-bit control register has no upper half.
+    if (c)
+        MipsCpu.fcr31 |= FCR31_C;
+    else
+        MipsCpu.fcr31 &= 0xFFFFFFFFull & ~FCR31_C;
+}
+
+// The condition branches follow the common delay-slot model: the target and
+// the condition are taken before the nested step replaces the current record.
+void branchOnC(const char* mnemonic, bool wanted, bool likely) {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    const bool taken = conditionC() == wanted;
+    if (tracing())
+        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s %lx,%4llx", pcValue(), mnemonic,
+                      (unsigned long)d.branchCc, (unsigned long long)target);
+    if (taken) {
+        if (tracing()) PrintToOpcodeOutput(debugTempText);
+        MipsCpu.pc += 4;
+        MipsUpdateCpu();
+        MipsCpu.pc = target;
+    } else {
+        MipsCpu.pc += likely ? 8 : 4;
+    }
+}
+
+}  // namespace
+
+void MF0() {
+    const DecodedInstruction& d = cur();
+    if (tracing())
+        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: mfc0 %s,%s,%ld", pcValue(),
+                      debug_r5900_reg[d.rt], debug_r5900_cop0_reg[d.rd & 31], long(d.sel));
+    // A row holds selectors 0-3 only; the selectors above name no register
+    // here and read as zero.
+    const uint64_t value = d.sel < 4 ? MipsCpu.cop0[d.rd & 31][d.sel] : 0;
+    setGprLo(d.rt, value);
+    MipsCpu.pc += 4;
+}
+
+void EI() {
+    MipsCpu.cop0[COP0_STATUS][0] |= STATUS_EIE;
+    MipsCpu.pc += 4;
+}
+
+void DI() {
+    MipsCpu.cop0[COP0_STATUS][0] &= 0xFFFFFFFFull & ~STATUS_EIE;
+    MipsCpu.pc += 4;
+}
+
+void CACHE() {
+    if (tracing()) std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: CACHE", pcValue());
+    MipsCpu.pc += 4;
+}
+
+void SYNC() {
+    if (tracing()) std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: SYNC", pcValue());
+    MipsCpu.pc += 4;
+}
+
+void MFC1() {
+    const DecodedInstruction& d = cur();
+    if (tracing())
+        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: mfc1 %s,%s", pcValue(),
+                      debug_r5900_reg[d.rt], fname(d.fs));
+    setGprLo(d.rt, signExtend32(uint32_t(MipsCpu.fpr[d.fs].lo)));
+    MipsCpu.pc += 4;
+}
+
+void MTC1() {
+    const DecodedInstruction& d = cur();
+    if (tracing())
+        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: mtc1 %s,%s", pcValue(),
+                      debug_r5900_reg[d.rt], fname(d.fs));
+    MipsCpu.fpr[d.fs].lo = uint32_t(gprLo(d.rt));
+    MipsCpu.pc += 4;
+}
+
+void ADD_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceThreeFpu("%8.8llx: add_s %s,%s,%s");
+    fpuSet(d.fd, fpuGet(d.fs) + fpuGet(d.ft));
+    MipsCpu.pc += 4;
+}
+
+void SUB_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceThreeFpu("%8.8llx: sub_s %s,%s,%s\n");
+    fpuSet(d.fd, fpuGet(d.fs) - fpuGet(d.ft));
+    MipsCpu.pc += 4;
+}
+
+void MUL_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceThreeFpu("%8.8llx: mul_s %s,%s,%s");
+    fpuSet(d.fd, fpuGet(d.fs) * fpuGet(d.ft));
+    MipsCpu.pc += 4;
+}
+
+void DIV_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceThreeFpu("%8.8llx: div_s %s,%s,%s");
+    const float divisor = fpuGet(d.ft);
+    // The processor saturates instead of producing an infinity or a NaN.
+    if (divisor == 0.0f)
+        fpuSetBits(d.fd, LARGEST_SINGLE);
+    else
+        fpuSet(d.fd, fpuGet(d.fs) / divisor);
+    MipsCpu.pc += 4;
+}
+
+void MOV_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceTwoFpu("%8.8llx: mov_s %s,%s", d.fd, d.fs);
+    fpuSetBits(d.fd, fpuBits(d.fs));
+    MipsCpu.pc += 4;
+}
+
+void NEG_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceTwoFpu("%8.8llx: mov_s %s,%s", d.fd, d.fs);
+    fpuSetBits(d.fd, fpuBits(d.fs) ^ 0x80000000u);
+    MipsCpu.pc += 4;
+}
+
+void CVT_W_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceTwoFpu("%8.8llx: cvt_w_s\t%s, %s", d.fd, d.fs);
+    const uint32_t bits = fpuBits(d.fs);
+    const uint32_t exponent = (bits >> 23) & 0xFF;
+    uint32_t word;
+    // Below exponent 158 the magnitude is under 2^31 and the truncation fits;
+    // everything larger, infinities and NaNs saturate by sign.
+    if (exponent < 158)
+        word = uint32_t(int32_t(fpuGet(d.fs)));
+    else
+        word = (bits & 0x80000000u) ? 0x80000000u : 0x7FFFFFFFu;
+    MipsCpu.fpr[d.fd].lo = word;
+    MipsCpu.pc += 4;
+}
+
+void CVTS_W() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceTwoFpu("%8.8llx: cvt_w_s\t%s,%s", d.fs, d.fd);
+    fpuSet(d.fd, float(int32_t(fpuBits(d.fs))));
+    MipsCpu.pc += 4;
+}
+
+void C_EQ_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceCompare("c_eq_s");
+    setConditionC(fpuGet(d.fs) == fpuGet(d.ft));
+    MipsCpu.pc += 4;
+}
+
+void C_OLT_S() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceCompare("c_olt_s");
+    // Unordered operands set the condition too: it is cleared only when
+    // ft <= fs holds.
+    setConditionC(!(fpuGet(d.ft) <= fpuGet(d.fs)));
+    MipsCpu.pc += 4;
+}
+
+void BC1F() { branchOnC("bc1f", false, false); }
+void BC1T() { branchOnC("bc1t", true, false); }
+void BC1TL() { branchOnC("bc1tl", true, true); }
