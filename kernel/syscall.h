@@ -1,11 +1,13 @@
 // The 256-entry kernel-call table and the end of DMA-completion handlers.
 #pragma once
+#include <array>
 #include <cstdint>
 
 using SyscallFunction = void (*)();
 
-extern const SyscallFunction syscall_fct[256];
-extern const char* const debug_syscall[256];
+// Indexed by the low 8 bits of v1; negative call numbers land in 128-255.
+extern const std::array<SyscallFunction, 256> syscall_fct;
+extern const std::array<const char*, 256> debug_syscall;
 
 // Once per run-procedure turn: ends a channel-5 handler whose pc has left its
 // code and resumes the guest after the kernel call that started it.
