@@ -9,6 +9,11 @@ constexpr uint32_t SPECIAL_AREA_SIZE = 0x10000;    // 64 KB
 constexpr uint32_t GS_AREA_SIZE = 0x10C0;          // 4288 bytes
 constexpr uint32_t BIOS_AREA_SIZE = 0x400000;      // 4 MB
 
+// Zero bytes allocated after each block: the windows test only the first byte
+// of an access, so a 16-byte access starting in the last byte of a region ends
+// here instead of outside the host block.
+constexpr uint32_t MEMORY_SPARE_BYTES = 16;
+
 extern uint8_t* MipsMemory;
 extern uint8_t* SpecialAreaMemory;
 extern uint8_t* GSAreaMemory;

@@ -1,0 +1,58 @@
+// The four blocks allocated, the panes set up and the CPU running, with
+// helpers that run one access and return what it printed.
+#pragma once
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "cpu/r5900.h"
+#include "memory/r5900_memory.h"
+#include "support/capture.h"
+
+// The panes are made once per process: making them again would drop the
+// lines of the earlier ones without releasing them.
+inline void TestPanesOnce() {
+    static bool made = false;
+    if (!made) SetUpTestPanes();
+    made = true;
+}
+
+class GuestMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
+                    MipsBiosMemoryAlloc());
+        TestPanesOnce();
+        MipsCpu.runMode = 0;
+    }
+    void TearDown() override { FreeAllMemory(); }
+
+    // What a store left: its log-pane lines and its standard output.
+    struct Printed {
+        std::vector<std::string> pane;
+        std::string out;
+    };
+    static Printed store(Quad value, dataType type, uint64_t base, int32_t offset = 0) {
+        const size_t seen = PaneLines(1).size();
+        testing::internal::CaptureStdout();
+        MipsMemoryWrite(value, type, base, offset);
+        return printedSince(seen);
+    }
+    static Printed load(Quad* dest, dataType type, uint64_t base, int32_t offset = 0) {
+        const size_t seen = PaneLines(1).size();
+        testing::internal::CaptureStdout();
+        MipsMemoryRead(dest, type, base, offset);
+        return printedSince(seen);
+    }
+
+private:
+    static Printed printedSince(size_t seen) {
+        Printed p;
+        p.out = testing::internal::GetCapturedStdout();
+        const std::vector<std::string> all = PaneLines(1);
+        p.pane.assign(all.begin() + std::min(seen, all.size()), all.end());
+        return p;
+    }
+};
+
+using Lines = std::vector<std::string>;
