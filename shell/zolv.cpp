@@ -1,11 +1,146 @@
-// Minimal bodies until the start-up, run and shutdown procedures are built.
+// Start-up, run and shutdown: the three idle procedures of the GUI loop.
+// Start-up and shutdown do one numbered step per GUI turn so that the window
+// keeps answering while they work.
 #include "shell/zolv.h"
+#include <cstdio>
+#include "cpu/r5900.h"
+#include "dma/dma.h"
+#include "dma/gs_update.h"
+#include "gs/gs.h"
+#include "gui/main_screen.h"
+#include "gui/tagui.h"
+#include "kernel/ps2bios.h"
+#include "kernel/syscall.h"
+#include "loader/elf_file.h"
+#include "memory/r5900_memory.h"
+#include "shell/zolv_config.h"
 
 int32_t zolvInitState = 0;
 int32_t IsInitOK = 0;
 int32_t zolvEndingState = 0;
+uint8_t zolvFatalError = 0;
+uint32_t zolvShutdownPauseMs = 2000;
 
-void taGUI_ZolvInitProc() {}
-void taGUI_ZolvProc() {}
-void taGUI_ZolvEndingProc() {}
-int FilterEvents(const SDL_Event*) { return 1; }
+ZolvRunCalls zolvRunCalls = {MipsUpdateCpu, DmaUpdate, GSUpdate, SyscallHandlerReturnCheck};
+
+static void fatal(const char* message) {
+    PrintToEmuOutput(message);
+    zolvFatalError = 1;
+    ZolvGUI.running = 2;
+}
+
+static void openExecutable() {
+    if (ElfPathRefused) {
+        PrintToEmuOutput("File:General:Elf in ./zolv.ini is longer than 255 characters, not opened");
+        IsInitOK++;
+        return;
+    }
+    if (!ElfOpenFile(ElfToExecute)) IsInitOK++;
+}
+
+static void allocateMemory() {
+    // All four are tried so that every failing region gets its own message.
+    if (!MipsMemoryAlloc()) IsInitOK++;
+    if (!MipsSpecialAreaMemoryAlloc()) IsInitOK++;
+    if (!MipsGSAreaMemoryAlloc()) IsInitOK++;
+    if (!MipsBiosMemoryAlloc()) IsInitOK++;
+}
+
+static void openGs() {
+    GSinit();
+    char title[] = "Zolv";
+    if (GSopen(MainScreen, title) != 0) {
+        IsInitOK++;
+        fatal("FATAL ERROR while graphics initialisation...Sorry Exiting");
+    } else {
+        PrintToEmuOutput("GS:OK");
+    }
+}
+
+// The state a PS2 program finds when the kernel hands it control.
+static void resetCpu() {
+    MipsCpu.pc = MipsCpu.entryPoint;
+    MipsCpu.gpr[28].lo = 0x0000000081F80000ull;  // gp
+    MipsCpu.gpr[29].lo = 0x0000000081F00000ull;  // sp
+    Ps2Bios.dmaTransferCount = 0;
+    MipsCpu.cop0[12][0] = 0x10900001;  // Status
+    MipsCpu.cop0[15][0] = 0x2E20;      // PRId
+    MipsCpu.instructionCount = 0;
+    Ps2Bios.semaCount = 0;
+    for (int k = 0; k < 32; k++) MipsCpu.fprPtr[k] = reinterpret_cast<float*>(&MipsCpu.fpr[k].lo);
+    printf("Nb Of Prog Section : %ld \n", long(MipsCpu.programSectionCount));
+    printf("Prog Start Add %lx - End : %lx\n", static_cast<unsigned long>(MipsCpu.programStart[0]),
+           static_cast<unsigned long>(MipsCpu.programEnd[0]));
+}
+
+void taGUI_ZolvInitProc() {
+    switch (zolvInitState) {
+    case 0:
+        PrintToEmuOutput("Zolv 0.4 - PlayStation 2 emulator - 2002 - build 20021004");
+        PrintToEmuOutput("Web: the Zolv repository, see its README.md");
+        PrintToEmuOutput("Mail: see Contact in the README.md of Zolv");
+        IsInitOK = 0;
+        break;
+    case 1: openExecutable(); break;
+    case 3: allocateMemory(); break;
+    case 4:
+        if (IsInitOK != 0) fatal("FATAL ERROR while emulator initialisation....Sorry Exiting");
+        break;
+    case 5: ElfLoadHeader(); break;
+    case 6: CopyProgramToMemory(); break;
+    case 7: CopySectionToMemory(); break;
+    case 9: openGs(); break;
+    case 10:
+        resetCpu();
+        MipsCpuPrefetchOpcode();
+        break;
+    case 11:
+        ZolvGUI.IdleProc = taGUI_ZolvProc;
+        MipsCpu.runMode = 0;
+        PrintToEmuOutput("Start Interpreter....");
+        break;
+    default: break;  // 2 and 8 do nothing
+    }
+    zolvInitState++;
+}
+
+void taGUI_ZolvProc() {
+    switch (MipsCpu.runMode) {
+    case 0:
+        if (debug_op == 0) {
+            for (int round = 0; round < 50; round++)
+                for (int i = 0; i < 20; i++) zolvRunCalls.stepCpu();
+        } else {
+            zolvRunCalls.stepCpu();
+        }
+        break;
+    case 2:
+        zolvRunCalls.stepCpu();
+        MipsCpu.runMode = 1;
+        break;
+    default: break;  // paused
+    }
+    // DMA, frames and handler ends go on while paused so the screen stays live.
+    zolvRunCalls.dmaUpdate();
+    zolvRunCalls.gsUpdate();
+    zolvRunCalls.handlerReturn();
+}
+
+void taGUI_ZolvEndingProc() {
+    char line[112];
+    switch (zolvEndingState) {
+    case 0: PrintToEmuOutput("...Stop Interpreter"); break;
+    case 1:
+        snprintf(line, sizeof line, "Stop at PC = 0x%8.8llx after %lld instructions",
+                 static_cast<unsigned long long>(MipsCpu.pc), static_cast<long long>(MipsCpu.instructionCount));
+        PrintToEmuOutput(line);
+        break;
+    case 2: ElfCloseFile(); break;
+    case 4: FreeAllMemory(); break;
+    case 5: GSclose(); break;
+    case 6: SDL_Delay(zolvShutdownPauseMs); break;
+    case 7: ZolvGUI.running = 2; break;
+    default: break;  // 3 does nothing
+    }
+    zolvEndingState++;
+}

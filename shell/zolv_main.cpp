@@ -1,2 +1,4 @@
-// Process entry; minimal until the shell is built.
-int main() { return 0; }
+// Process entry of the emulator.
+#include "shell/zolv.h"
+
+int main() { return ZolvMain(); }

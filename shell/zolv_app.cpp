@@ -1,0 +1,76 @@
+// The program from first to last: window, video image, GUI and panes, the GUI
+// loop through the three phases, and the exit status.
+#include <cstdio>
+#include <cstdlib>
+#include "gui/main_screen.h"
+#include "gui/tagui.h"
+#include "gui/tagui_widget.h"
+#include "shell/zolv.h"
+#include "shell/zolv_config.h"
+
+constexpr Uint32 kVideoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
+
+void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h) {
+    struct Pane { const char* title; uint8_t type; int32_t x, y, width, height; };
+    // Sizes include the 22-pixel title bar: the video pane's content is w x h.
+    const Pane panes[] = {
+        {"VideoOutput", 1, 10, 10, w + 2, h + 22},
+        {"EmuOutput", 2, 10, h + 42, 450, 170},
+        {"Opcodes", 2, 520, h + 42, 250, 170},
+        {"CpuRegs", 2, 520, 10, 180, 400},
+        {"FPR1Regs", 2, 650, 32, 180, 380},
+    };
+    for (const Pane& p : panes) {
+        taGUIwidget widget;
+        taGUIwidget_init(&widget, p.type, p.x, p.y, p.width, p.height, p.title);
+        if (p.type == 1 && widget.AttachImage) widget.AttachImage(&widget, image);
+        gui->AddWidget(gui, &widget);
+    }
+}
+
+void ZolvFormatCaption(char* out, size_t size) {
+    snprintf(out, size, " %s %d.%2.2d - %s", "Zolv", 0, 4, ElfToExecute);
+}
+
+int ZolvMain() {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+        printf("Couldn't initialize SDL: %s\n", SDL_GetError());
+        exit(1);
+    }
+    atexit(SDL_Quit);
+    ZolvLoadConfig();
+
+    if (!SDL_SetVideoMode(800, 600, taGUI_MainScreenBPP, kVideoFlags)) {
+        printf("Couldn't set video mode: %s\n", SDL_GetError());
+        fflush(stdout);
+        exit(1);
+    }
+    SDL_SetEventFilter(FilterEvents);
+
+    MainScreen = SDL_CreateRGBSurface(SDL_HWSURFACE, taGUI_MainScreenW, taGUI_MainScreenH,
+                                      taGUI_MainScreenBPP, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                                      0xFF000000);
+    if (!MainScreen) printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+
+    // A GUI without its surfaces has no operations to call: give up here.
+    if (!taGUI_Init(&ZolvGUI)) {
+        ReleaseMainScreen();
+        return 1;
+    }
+    ZolvAddPanes(&ZolvGUI, MainScreen, taGUI_MainScreenW, taGUI_MainScreenH);
+    ZolvGUI.UpdateStyle(&ZolvGUI);
+
+    char caption[ELF_PATH_SIZE + 32];
+    ZolvFormatCaption(caption, sizeof caption);
+    SDL_WM_SetCaption(caption, nullptr);
+
+    ZolvGUI.IdleProc = taGUI_ZolvInitProc;
+    ZolvGUI.MainLoop(&ZolvGUI);
+
+    ZolvGUI.Destroy(&ZolvGUI);
+    // The pane or GSclose has normally released it; this covers neither having run.
+    ReleaseMainScreen();
+    fflush(stdout);
+    SDL_Quit();
+    return zolvFatalError ? 1 : 0;
+}

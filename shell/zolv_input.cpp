@@ -1,0 +1,102 @@
+// Keyboard and mouse: SDL hands every event to FilterEvents as it is queued,
+// so all input is acted on here; the GUI loop only keeps SDL's pump going.
+#include <cstdio>
+#include "cpu/r5900.h"
+#include "gui/tagui.h"
+#include "shell/zolv.h"
+#include "shell/zolv_config.h"
+
+int32_t boycott = 1;
+int32_t DragAndDrop = 0;
+uint32_t WidgetID_Click = UINT32_MAX;
+
+static void keyDown(SDLKey key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+        MipsCpu.runMode = 1;
+        ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
+        break;
+    case SDLK_F1: MipsCpu.runMode = 1; break;
+    case SDLK_F2: MipsCpu.runMode = 0; break;
+    case SDLK_F3: debug_op = debug_op == 0 ? 1 : 0; break;
+    case SDLK_F4:
+        ZolvGUI.style = ZolvGUI.style + 1 > 2 ? 0 : ZolvGUI.style + 1;
+        if (ZolvGUI.UpdateStyle) ZolvGUI.UpdateStyle(&ZolvGUI);
+        break;
+    default: break;
+    }
+}
+
+// Stepping on release lets a held F5 run nothing until it is let go.
+static void keyUp(SDLKey key) {
+    if (key == SDLK_F5) MipsCpu.runMode = 2;
+}
+
+static void toggleCollapsed(taGUIwidget& w) {
+    if (w.openState == 1) {
+        w.savedHeight = w.height;
+        w.height = TAGUI_TITLE_BAR;
+        w.openState = 2;
+    } else {
+        w.height = w.savedHeight;
+        w.openState = 1;
+    }
+    w.redrawAll = 1;
+}
+
+static void buttonDown(int x, int y) {
+    WidgetID_Click = UINT32_MAX;
+    // Every pane is asked so that the topmost (highest index) one wins.
+    for (uint32_t i = 0; i < ZolvGUI.widgetCount; i++) {
+        taGUIwidget& w = ZolvGUI.widgets[i];
+        if (!w.IsClick) continue;
+        const int hit = w.IsClick(&w, &ZolvGUI, x, y);
+        if (hit == 1) {
+            DragAndDrop = 1;
+            WidgetID_Click = i;
+        } else if (hit == 2) {
+            toggleCollapsed(w);
+        }
+    }
+    if (WidgetID_Click == UINT32_MAX) DragAndDrop = 0;
+}
+
+static void motion(int dx, int dy) {
+    if (DragAndDrop != 1 || WidgetID_Click >= ZolvGUI.widgetCount) return;
+    taGUIwidget& w = ZolvGUI.widgets[WidgetID_Click];
+    w.x += dx;
+    w.y += dy;
+    if (w.x <= 0) w.x = 0;
+    if (w.y <= 0) w.y = 0;
+    w.redrawAll = 1;
+}
+
+static void buttonUp() {
+    if (DragAndDrop == 1) {
+        DragAndDrop = 0;
+        WidgetID_Click = UINT32_MAX;
+    }
+}
+
+// Closing the window once is taken for a slip; the second time shuts down.
+static void quitRequest() {
+    printf("Quit event filtered out -- try again.\n");
+    fflush(stdout);
+    if (boycott != 0) {
+        boycott = 0;
+        return;
+    }
+    ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
+}
+
+int FilterEvents(const SDL_Event* event) {
+    switch (event->type) {
+    case SDL_KEYDOWN: keyDown(event->key.keysym.sym); return 0;
+    case SDL_KEYUP: keyUp(event->key.keysym.sym); return 0;
+    case SDL_MOUSEBUTTONDOWN: buttonDown(event->button.x, event->button.y); return 0;
+    case SDL_MOUSEBUTTONUP: buttonUp(); return 0;
+    case SDL_MOUSEMOTION: motion(event->motion.xrel, event->motion.yrel); return 0;
+    case SDL_QUIT: quitRequest(); return 0;
+    default: return 1;
+    }
+}
