@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu
   xvfb xdotool imagemagick x11-utils
+  zlib1g-dev xfonts-base
   clang
 )
 

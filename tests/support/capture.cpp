@@ -2,6 +2,11 @@
 #include "gui/tagui.h"
 
 void SetUpTestPanes() {
+    for (uint32_t i = 0; i < ZolvGUI.widgetCount && i < TAGUI_MAX_WIDGETS; i++) {
+        taGUIwidget& old = ZolvGUI.widgets[i];
+        // The test panes hold no image of their own; only their lines go.
+        if (old.type == 2 && old.Free) old.Free(&old);
+    }
     ZolvGUI.widgetCount = 0;
     const struct { unsigned char type; const char* title; int w, h; } panes[5] = {
         {1, "VideoOutput", 322, 262}, {2, "EmuOutput", 450, 170}, {2, "Opcodes", 250, 170},
@@ -18,4 +23,39 @@ std::vector<std::string> PaneLines(unsigned index) {
     if (index >= ZolvGUI.widgetCount) return out;
     for (taGUIline* l = ZolvGUI.widgets[index].lines; l && l->text; l = l->next) out.push_back(l->text);
     return out;
+}
+
+SurfacePtr MakeTestSurface(int w, int h, int bpp, Uint32 fill) {
+    SDL_Surface* s = nullptr;
+    switch (bpp) {
+    case 32: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000); break;
+    case 24: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF, 0xFF00, 0xFF0000, 0); break;
+    case 16: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0); break;
+    default: s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8, 0, 0, 0, 0); break;
+    }
+    if (s) SDL_FillRect(s, nullptr, fill);
+    return SurfacePtr(s);
+}
+
+Uint32 PixelAt(SDL_Surface* s, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 1: return *p;
+    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 3: return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+    default: return *reinterpret_cast<const Uint32*>(p);
+    }
+}
+
+Uint32 RGBAt(SDL_Surface* s, int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(PixelAt(s, x, y), s->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+SDL_Surface* OpenTestDisplay() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_Init(SDL_INIT_VIDEO);
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (!display) display = SDL_SetVideoMode(800, 600, 32, 0);
+    return display;
 }

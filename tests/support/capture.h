@@ -1,8 +1,10 @@
-// Test helpers: the five emulator panes without a window, and reading back
-// what was written to them or to standard output.
+// Test helpers: the five emulator panes without a window, reading back what
+// was written to them, and small SDL surfaces to draw into and inspect.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+#include <SDL/SDL.h>
 
 // Creates ZolvGUI's five panes as the emulator does (no drawing surfaces),
 // releasing any panes of an earlier call.
@@ -10,3 +12,23 @@ void SetUpTestPanes();
 
 // The lines of pane `index`, oldest first.
 std::vector<std::string> PaneLines(unsigned index);
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A software surface of the given depth (8, 16, 24 or 32 bits); 32-bit ones
+// have the GUI working surface's masks (red in the lowest byte). Filled with
+// the raw pixel value `fill`.
+SurfacePtr MakeTestSurface(int w, int h, int bpp = 32, Uint32 fill = 0);
+
+// Raw pixel value at (x, y); the point must lie on the surface.
+Uint32 PixelAt(SDL_Surface* s, int x, int y);
+
+// The pixel's colour as 0xRRGGBB.
+Uint32 RGBAt(SDL_Surface* s, int x, int y);
+
+// Starts SDL's video (the tests run with the dummy driver) and sets an
+// 800 x 600 x 32 display if none is set yet; returns the display surface.
+SDL_Surface* OpenTestDisplay();
