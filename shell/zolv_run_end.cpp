@@ -1,0 +1,84 @@
+// The end of an unattended run: the reason, status and summary, and the
+// snapshot, register and memory outputs taken before shutdown frees them.
+#include "shell/zolv_run_end.h"
+#include <cerrno>
+#include <cstring>
+#include "cpu/r5900.h"
+#include "shell/zolv_guest_read.h"
+
+int ZolvExitStatusOf(const ZolvRunOutcome& outcome) {
+    switch (outcome.reason) {
+    case ZolvEndReason::ExitCall: return outcome.exitCode;
+    case ZolvEndReason::Paused: return ZOLV_STATUS_PAUSED;
+    case ZolvEndReason::InstructionLimit:
+    case ZolvEndReason::FrameLimit: return ZOLV_STATUS_LIMIT;
+    case ZolvEndReason::StartupFailed:
+    case ZolvEndReason::UserEnded: break;
+    }
+    return 1;
+}
+
+void ZolvPrintSummary(FILE* stream, const ZolvRunOutcome& outcome) {
+    fprintf(stream, "zolv: %s at pc 0x%8.8llx after %llu instructions\n", outcome.detail.c_str(),
+            (unsigned long long)MipsCpu.pc, (unsigned long long)MipsCpu.instructionCount);
+    fflush(stream);
+}
+
+bool ZolvWriteSnapshot(const std::string& path, SDL_Surface* image, FILE* err) {
+    if (!image) {
+        fprintf(err, "zolv: no video image to write to %s\n", path.c_str());
+        return false;
+    }
+    if (SDL_SaveBMP(image, path.c_str()) != 0) {
+        fprintf(err, "zolv: cannot write the snapshot %s: %s\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void ZolvPrintRegisters(FILE* out) {
+    for (int i = 0; i < 34; ++i) {
+        const char* name = debug_r5900_reg[i] ? debug_r5900_reg[i] : "?";
+        fprintf(out, "%s : %16.16llx\n", name, (unsigned long long)MipsCpu.gpr[i].lo);
+    }
+    for (int i = 0; i < 32; ++i) {
+        const char* name = debug_r5900_cop1_reg[i] ? debug_r5900_cop1_reg[i] : "?";
+        // fprPtr is set up by start-up; before that the same bits are read
+        // from the register itself.
+        float value;
+        if (MipsCpu.fprPtr[i]) {
+            value = *MipsCpu.fprPtr[i];
+        } else {
+            const uint32_t bits = uint32_t(MipsCpu.fpr[i].lo);
+            memcpy(&value, &bits, sizeof value);
+        }
+        fprintf(out, "%4s : %12.6f\n", name, double(value));
+    }
+    fflush(out);
+}
+
+bool ZolvWriteMemoryDumps(const std::vector<ZolvMemoryDump>& dumps, FILE* err) {
+    std::vector<std::vector<uint8_t>> contents(dumps.size());
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        std::string why;
+        if (!ZolvReadGuestRange(dumps[i].address, dumps[i].length, contents[i], why)) {
+            fprintf(err, "zolv: refusing to dump 0x%x:%u to %s: %s; no dump written\n",
+                    unsigned(dumps[i].address), unsigned(dumps[i].length), dumps[i].path.c_str(),
+                    why.c_str());
+            return false;
+        }
+    }
+    bool ok = true;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        FILE* f = fopen(dumps[i].path.c_str(), "wb");
+        const std::vector<uint8_t>& bytes = contents[i];
+        bool written = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f && fclose(f) != 0) written = false;
+        if (!written) {
+            fprintf(err, "zolv: cannot write the memory dump %s: %s\n", dumps[i].path.c_str(),
+                    strerror(errno));
+            ok = false;
+        }
+    }
+    return ok;
+}
