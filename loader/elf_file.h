@@ -53,16 +53,26 @@ extern long ElfFileSize;
 extern ico_elf_hdr_t ico_elf_hdr;
 extern ico_elf_prg_hdr_t ico_elf_prg_hdr[ELF_MAX_PROGRAM_HEADERS];
 extern ico_elf_sec_hdr_t ico_elf_sec_hdr[ELF_MAX_SECTION_HEADERS];
+// Entries of the two tables that ElfLoadHeader filled (at most 30 each, even
+// when the file announces more); the copies and the dumps go no further.
+extern uint16_t ElfProgramHeaderCount;
+extern uint16_t ElfSectionHeaderCount;
+extern FILE* BiosFile;
 
 uint8_t ElfOpenFile(const char* path);
 long FileSizeOf(FILE* stream);
+// Returns the number of failed reads plus one for each table that had more
+// entries than it can hold; 0 when everything was read.
 uint8_t ElfLoadHeader();
 void ElfCloseFile();
 void ElfPrintInfo();
 void ElfPrintSectionInfo(int index);
 
+// The copies return their error count (failed byte reads, skipped segments
+// and sections), saturated at 255; 0 means everything was copied.
 uint8_t CopyProgramToMemory();
 uint8_t CopySectionToMemory();
 uint8_t BiosOpenFile(const char* path);
+// Returns 1 when the image was longer than the BIOS area, else 0.
 uint8_t CopyBiosToMemory();
 void BiosCloseFile();
