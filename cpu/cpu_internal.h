@@ -31,3 +31,14 @@ inline bool IsSignExtended(uint64_t v) {
 }
 
 inline bool tracing() { return debug_op == 1; }
+
+// Formats the current instruction's trace line into debugTempText.
+void traceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+inline const char* gprName(uint32_t r) { return debug_r5900_reg[r & 31]; }
+inline const char* fprName(uint32_t r) { return debug_r5900_cop1_reg[r & 31]; }
+inline unsigned long long tracePc() { return (unsigned long long)MipsCpu.pc; }
+
+// The branch-delay model of a taken branch or jump: shows its line, runs the
+// delay slot as one nested step, then continues at target whatever the slot did.
+void takeBranch(uint64_t target);

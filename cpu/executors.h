@@ -69,7 +69,7 @@ void pMF0(); void pEI(); void pDI(); void pCACHE(); void pSYNC();
 void pMFC1(); void pMTC1(); void pBC1F(); void pBC1T(); void pBC1TL();
 void pADD_S(); void pSUB_S(); void pMUL_S(); void pDIV_S(); void pMOV_S(); void pNEG_S(); void pCVT_W_S();
 void pC_EQ_S(); void pC_OLT_S(); void pCVTS_W();
-void pNI();
+void pNI(); void pNOP();
 void pSPECIAL(); void pREGIMM(); void pCOP0(); void pC0(); void pCOP1(); void pBC1(); void pCOP1_S();
 void pCOP1_W(); void pSPECIAL2();
 void pCOP2(); void pBGTZL(); void pDADDI(); void pPREF(); void pLQC2(); void pSQC2();

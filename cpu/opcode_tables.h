@@ -32,6 +32,25 @@ extern const std::array<OpcodeRow, 64> cop1_s_map;
 extern const std::array<OpcodeRow, 64> cop1_W_L_map;
 extern const std::array<OpcodeRow, 2> cop1_movcf_map;
 
+// The same maps as separate columns, derived from the rows above (never typed
+// twice): executors, pre-decoders and names by position.
+extern const std::array<Executor, 64> normal_opc, special_opc, cop0c0_opc, special2_opc, cop1_s_opc,
+    cop1_W_L_opc;
+extern const std::array<Executor, 32> regimm_opc, cop0_opc, cop1_opc;
+extern const std::array<Executor, 4> cop1_bc1_opc;
+extern const std::array<Executor, 2> cop1_movcf_opc;
+extern const std::array<Predecoder, 64> pnormal_opc, pspecial_opc, pcop0c0_opc, pspecial2_opc,
+    pcop1_s_opc, pcop1_W_L_opc;
+extern const std::array<Predecoder, 32> pregimm_opc, pcop0_opc, pcop1_opc;
+extern const std::array<Predecoder, 4> pcop1_bc1_opc;
+extern const std::array<Predecoder, 2> pcop1_movcf_opc;
+extern const std::array<const char*, 64> debug_normal_opc, debug_special_opc, debug_cop0c0_opc,
+    debug_special2_opc, debug_cop1_s_opc, debug_cop1_W_L_opc;
+extern const std::array<const char*, 32> debug_regimm_opc, debug_cop0_opc, debug_cop1_opc;
+// Eight slots, the last four empty.
+extern const std::array<const char*, 8> debug_cop1_bc1_opc;
+extern const std::array<const char*, 2> debug_cop1_movcf_opc;
+
 // Follows a word through the maps to the row that finally handles it (the
 // all-zero word is the NOP row, executed). Used by the code check and the tests.
 const OpcodeRow& FinalRowOfWord(uint32_t word);

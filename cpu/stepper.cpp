@@ -1,16 +1,114 @@
-// Minimal bodies until the interpreter is built.
-#include "cpu/r5900.h"
+// The decoded program table and the stepper that runs it.
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include "cpu/cpu_internal.h"
+#include "cpu/executors.h"
+#include "cpu/opcode_tables.h"
+#include "gui/tagui_widget.h"
+#include "memory/r5900_memory.h"
 
 MipsCpuRecord MipsCpu;
-char debugTempText[112];
-char debugTempOpcodeText[112];
-const char* const debug_r5900_reg[40] = {};
-const char* const debug_r5900_cop1_reg[32] = {};
-const char* const debug_r5900_cop0_reg[32] = {};
 
-void MipsCpuPrefetchOpcode() {}
-void MipsUpdateCpu() { MipsCpu.runMode = 1; }
-void freeMemoryPrefetchOpcode() {}
-void MipsCpuPrintRegtoOutput() {}
-void MipsCpuFPR1PrintRegtoOutput() {}
-void PrintDebugOpcode() {}
+namespace {
+
+// All records sit in one block, so consecutive program words are neighbours in
+// memory; decodedTable points into it for everybody who walks the table.
+DecodedInstruction* records = nullptr;
+DecodedInstruction** table = nullptr;  // what decodedTable was given, released from here
+uint64_t rangeStart = 0;
+uint64_t recordCount = 0;
+
+void releaseTable() {
+    delete[] table;
+    delete[] records;
+    table = nullptr;
+    records = nullptr;
+    MipsCpu.decodedTable = nullptr;
+    recordCount = 0;
+    MipsCpu.currentDecoded = nullptr;
+}
+
+void reportOutsideRange() {
+    // Once per pause: the run procedure keeps calling until its batch ends.
+    if (MipsCpu.runMode == 1) return;
+    char line[112];
+    std::snprintf(line, sizeof line, "R5900: pc %8.8llx is outside the decoded program, CPU paused",
+                  (unsigned long long)MipsCpu.pc);
+    PrintToEmuOutput(line);
+    MipsCpu.runMode = 1;
+}
+
+void traceStep() {
+    PrintToOpcodeOutput(debugTempText);
+    MipsCpuPrintRegtoOutput();
+    MipsCpuFPR1PrintRegtoOutput();
+}
+
+}  // namespace
+
+void MipsCpuPrefetchOpcode() {
+    releaseTable();
+    MipsCpu.decodeIndex = 0;
+    const uint32_t start = MipsCpu.programStart[0];
+    uint64_t count = uint32_t(MipsCpu.programEnd[0] - start) / 4;
+    // Words are read straight from main RAM, so a range the ELF places beyond
+    // it is cut at its end rather than read past the block.
+    const uint64_t inRam = (MipsMemory && start < MAIN_RAM_SIZE) ? (MAIN_RAM_SIZE - start) / 4 : 0;
+    if (count > inRam) {
+        char line[112];
+        std::snprintf(line, sizeof line, "R5900: program %8.8x-%8.8x lies beyond main RAM, decoding %llu words",
+                      start, MipsCpu.programEnd[0], (unsigned long long)inRam);
+        PrintToEmuOutput(line);
+        count = inRam;
+    }
+
+    std::printf("Prefetch:Alloc Mem/Copy/Prefetch Opcodes \n");
+    rangeStart = start;
+    if (count == 0) return;
+    records = new (std::nothrow) DecodedInstruction[count]();
+    table = new (std::nothrow) DecodedInstruction*[count];
+    MipsCpu.decodedTable = table;
+    if (!records || !table) {
+        releaseTable();
+        PrintToEmuOutput("R5900: not enough memory to decode the program");
+        return;
+    }
+    recordCount = count;
+
+    for (uint64_t i = 0; i < count; ++i) {
+        DecodedInstruction* d = &records[i];
+        MipsCpu.decodedTable[i] = d;
+        std::memcpy(&d->word, MipsMemory + start + 4 * i, 4);
+        if (d->word == 0)
+            d->handler = NOP;
+        else
+            pnormal_opc[d->word >> 26]();
+        ++MipsCpu.decodeIndex;
+        std::printf("\rDone:%3ld %%", long(i * 100 / count + 1));
+        std::fflush(stdout);
+    }
+}
+
+void MipsUpdateCpu() {
+    // Rotating the offset moves a misaligned low part into the top bits, so one
+    // unsigned compare rejects both a pc outside the table and a misaligned pc;
+    // every index that passes names a word inside main RAM.
+    const uint64_t offset = MipsCpu.pc - rangeStart;
+    const uint64_t index = (offset >> 2) | (offset << 62);
+    if (index >= recordCount) {
+        reportOutsideRange();
+        return;
+    }
+    DecodedInstruction* d = &records[index];
+    MipsCpu.currentDecoded = d;
+    uint32_t word;
+    std::memcpy(&word, MipsMemory + MipsCpu.pc, 4);
+    MipsCpu.opcode = word;
+    if (word != d->word) std::printf("Error : IndexPrefetch NOT CORRECT\n");
+    d->handler();
+    ++MipsCpu.instructionCount;
+    if (debug_op == 1) traceStep();
+}
+
+void freeMemoryPrefetchOpcode() { releaseTable(); }

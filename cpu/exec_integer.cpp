@@ -1,0 +1,382 @@
+// Integer executors: arithmetic, comparisons, logic, shifts, HI/LO, MULT1.
+// The 32-bit forms that test their operands leave the destination alone when
+// a test fails; every executor still moves on to the next word.
+#include "cpu/cpu_internal.h"
+#include "cpu/executors.h"
+
+namespace {
+
+using ull = unsigned long long;
+
+uint32_t lo32(uint64_t v) { return uint32_t(v); }
+
+void next() { MipsCpu.pc += 4; }
+
+void traceRdRtRs(const char* format, const DecodedInstruction& d) {
+    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rt), gprName(d.rs));
+}
+void traceRdRsRt(const char* format, const DecodedInstruction& d) {
+    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rs), gprName(d.rt));
+}
+void traceRtRsImm(const char* format, const DecodedInstruction& d) {
+    traceLine(format, tracePc(), gprName(d.rt), gprName(d.rs), ull(d.imm));
+}
+
+// SRA and SRAV: a word with bit 31 clear shifts as one 64-bit value, so the
+// ones of a loosely sign-extended upper half move into the low word.
+uint64_t shiftRightArith(uint64_t rt, uint32_t s) {
+    if ((rt & 0x80000000u) == 0) return rt >> s;
+    return signExtend32(uint32_t(int32_t(lo32(rt)) >> s));
+}
+
+}  // namespace
+
+void ADD() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: add\t%s,%s,%s", d);
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) + lo32(rt)));
+    next();
+}
+
+void ADDU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: addu %s,%s,%s", d);
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) + lo32(rt)));
+    next();
+}
+
+void SUB() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: sub\t%s,%s,%s", d);
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) - lo32(rt)));
+    next();
+}
+
+void SUBU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: subu %s,%s,%s", d);
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) - lo32(rt)));
+    next();
+}
+
+void ADDI() {
+    DecodedInstruction& d = *MipsCpu.currentDecoded;
+    if (tracing()) traceRtRsImm("%8.8llx: addi %s,%s,%4llx", d);
+    const uint64_t rs = gprLo(d.rs);
+    if (IsSignExtended(rs)) {
+        // The record keeps the immediate zero-extended until the first run
+        // that passes the test; from then on the trace shows it extended.
+        d.imm = signExtend16(uint16_t(d.imm));
+        setGprLo(d.rt, signExtend32(lo32(rs) + lo32(d.imm)));
+    }
+    next();
+}
+
+void ADDIU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: addiu %s,%s,%4llx", d);
+    const uint64_t rs = gprLo(d.rs);
+    if (IsSignExtended(rs)) setGprLo(d.rt, signExtend32(lo32(rs) + lo32(d.imm)));
+    next();
+}
+
+void DADDIU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: daddiu %s,%s,%4llx", d);
+    setGprLo(d.rt, gprLo(d.rs) + d.imm);
+    next();
+}
+
+void DADDU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: daddu %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) + gprLo(d.rt));
+    next();
+}
+
+void DSUBU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: dsubu %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) - gprLo(d.rt));
+    next();
+}
+
+void SLT() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: slt %s,%s,%s", d);
+    setGprLo(d.rd, int64_t(gprLo(d.rs)) < int64_t(gprLo(d.rt)) ? 1 : 0);
+    next();
+}
+
+void SLTU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: sltu %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) < gprLo(d.rt) ? 1 : 0);
+    next();
+}
+
+void SLTI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: slti %s,%s,%4llx", d);
+    setGprLo(d.rt, int64_t(gprLo(d.rs)) < int64_t(d.imm) ? 1 : 0);
+    next();
+}
+
+void SLTIU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: sltiu %s,%s,%8llx", d);
+    setGprLo(d.rt, gprLo(d.rs) < d.imm ? 1 : 0);
+    next();
+}
+
+void AND() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: and\t%s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) & gprLo(d.rt));
+    next();
+}
+
+void OR() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: or %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) | gprLo(d.rt));
+    next();
+}
+
+void XOR() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: or %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) ^ gprLo(d.rt));
+    next();
+}
+
+void ANDI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: andi %s,%s,%4llx", d);
+    setGprLo(d.rt, gprLo(d.rs) & d.imm);
+    next();
+}
+
+void ORI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: ori\t%s,%s,%4llx", d);
+    setGprLo(d.rt, gprLo(d.rs) | d.imm);
+    next();
+}
+
+void XORI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: xori %s,%s,%4llx", d);
+    setGprLo(d.rt, gprLo(d.rs) ^ d.imm);
+    next();
+}
+
+void LUI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: lui %s,%4llx", tracePc(), gprName(d.rt), ull(d.imm));
+    setGprLo(d.rt, signExtend32(lo32(d.imm)));
+    next();
+}
+
+// Shifts by an immediate amount
+namespace {
+void traceImmShift(const char* format, const DecodedInstruction& d) {
+    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rt), long(d.sa));
+}
+void traceImmShiftHex(const char* format, const DecodedInstruction& d) {
+    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rt), (unsigned long)d.sa);
+}
+}  // namespace
+
+void SLL() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShift("%8.8llx: sll %s,%s,%ld", d);
+    setGprLo(d.rd, signExtend32(lo32(gprLo(d.rt)) << d.sa));
+    next();
+}
+
+void SRL() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShift("%8.8llx: srl %s,%s,%ld", d);
+    const uint64_t rt = gprLo(d.rt);
+    if (IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rt) >> d.sa));
+    next();
+}
+
+void SRA() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShift("%8.8llx: sra %s,%s,%ld", d);
+    const uint64_t rt = gprLo(d.rt);
+    if (IsSignExtended(rt)) setGprLo(d.rd, shiftRightArith(rt, d.sa));
+    next();
+}
+
+void SLLV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: sllv %s,%s,%s", d);
+    setGprLo(d.rd, signExtend32(lo32(gprLo(d.rt)) << (gprLo(d.rs) & 31)));
+    next();
+}
+
+void SRLV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: srlv %s,%s,%s", d);
+    const uint64_t rt = gprLo(d.rt);
+    if (IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rt) >> (gprLo(d.rs) & 31)));
+    next();
+}
+
+void SRAV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: srav %s,%s,%s", d);
+    const uint64_t rt = gprLo(d.rt);
+    if (IsSignExtended(rt)) setGprLo(d.rd, shiftRightArith(rt, uint32_t(gprLo(d.rs) & 31)));
+    next();
+}
+
+void DSLL() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShiftHex("%8.8llx: dsll %s,%s,%4lx", d);
+    setGprLo(d.rd, gprLo(d.rt) << d.sa);
+    next();
+}
+
+void DSRL() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShiftHex("%8.8llx: dsrl %s,%s,%4lx", d);
+    setGprLo(d.rd, gprLo(d.rt) >> d.sa);
+    next();
+}
+
+void DSLL32() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShiftHex("%8.8llx: dsll32 %s,%s,%4lx", d);
+    setGprLo(d.rd, gprLo(d.rt) << (d.sa + 32));
+    next();
+}
+
+void DSRL32() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShiftHex("%8.8llx: dsrl32 %s,%s,%4lx", d);
+    setGprLo(d.rd, gprLo(d.rt) >> (d.sa + 32));
+    next();
+}
+
+void DSRA32() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceImmShiftHex("%8.8llx: dsra32 %s,%s,%4lx", d);
+    setGprLo(d.rd, uint64_t(int64_t(gprLo(d.rt)) >> (d.sa + 32)));
+    next();
+}
+
+void DSRLV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: srlv %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rt) >> (gprLo(d.rs) & 63));
+    next();
+}
+
+void MOVZ() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: movz %s,%s,%s", d);
+    if (gprLo(d.rt) == 0) setGprLo(d.rd, gprLo(d.rs));
+    next();
+}
+
+void MOVN() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: movn %s,%s,%s ", d);
+    if (gprLo(d.rt) != 0) setGprLo(d.rd, gprLo(d.rs));
+    next();
+}
+
+void MFHI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: mhi %s", tracePc(), gprName(d.rd));
+    setGprLo(d.rd, gprLo(GPR_HI));
+    next();
+}
+
+void MFLO() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: mflo %s", tracePc(), gprName(d.rd));
+    setGprLo(d.rd, gprLo(GPR_LO));
+    next();
+}
+
+void MULT() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: mult %s,%s,%s", d);
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (IsSignExtended(rs) && IsSignExtended(rt)) {
+        const uint64_t p = uint64_t(int64_t(int32_t(lo32(rs))) * int64_t(int32_t(lo32(rt))));
+        MipsCpu.gpr[GPR_LO].lo = signExtend32(lo32(p));
+        MipsCpu.gpr[GPR_HI].lo = signExtend32(uint32_t(p >> 32));
+        setGprLo(d.rd, MipsCpu.gpr[GPR_LO].lo);
+    }
+    next();
+}
+
+void MULTU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: multu %s,%s,%s", d);
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (IsSignExtended(rs) && IsSignExtended(rt)) {
+        // Both halves are sign-extended like every other 32-bit result:
+        // compiled 64-bit arithmetic relies on it for its carries.
+        const uint64_t p = uint64_t(lo32(rs)) * uint64_t(lo32(rt));
+        MipsCpu.gpr[GPR_LO].lo = signExtend32(lo32(p));
+        MipsCpu.gpr[GPR_HI].lo = signExtend32(uint32_t(p >> 32));
+        setGprLo(d.rd, MipsCpu.gpr[GPR_LO].lo);
+    }
+    next();
+}
+
+void MULT1() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: mult1 %s,%s,%s", d);
+    const uint64_t p = uint64_t(int64_t(int32_t(lo32(gprLo(d.rs)))) * int64_t(int32_t(lo32(gprLo(d.rt)))));
+    // The second multiply pipeline owns bits 64-127 of HI and LO, so a MULT
+    // result in bits 0-63 survives.
+    MipsCpu.gpr[GPR_LO].hi = signExtend32(lo32(p));
+    MipsCpu.gpr[GPR_HI].hi = signExtend32(uint32_t(p >> 32));
+    setGprLo(d.rd, signExtend32(lo32(p)));
+    next();
+}
+
+void DIV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: div %s,%s", tracePc(), gprName(d.rs), gprName(d.rt));
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    // A divisor whose low word is zero leaves HI and LO alone even when its
+    // upper half is not zero, so the host never divides by zero.
+    if (lo32(rt) != 0 && IsSignExtended(rs) && IsSignExtended(rt)) {
+        const int32_t n = int32_t(lo32(rs)), m = int32_t(lo32(rt));
+        int32_t q, r;
+        if (n == INT32_MIN && m == -1) {
+            q = INT32_MIN;  // the quotient wraps, as the processor leaves it
+            r = 0;
+        } else {
+            q = n / m;
+            r = n % m;
+        }
+        MipsCpu.gpr[GPR_LO].lo = signExtend32(uint32_t(q));
+        MipsCpu.gpr[GPR_HI].lo = signExtend32(uint32_t(r));
+    }
+    next();
+}
+
+void DIVU() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: divu %s,%s", tracePc(), gprName(d.rs), gprName(d.rt));
+    const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
+    if (lo32(rt) != 0 && IsSignExtended(rs) && IsSignExtended(rt)) {
+        MipsCpu.gpr[GPR_LO].lo = signExtend32(lo32(rs) / lo32(rt));
+        MipsCpu.gpr[GPR_HI].lo = signExtend32(lo32(rs) % lo32(rt));
+    }
+    next();
+}

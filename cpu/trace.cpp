@@ -1,0 +1,84 @@
+// The instruction trace buffer, the register names and views, and the names
+// printed for a word that no map executes.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include "cpu/cpu_internal.h"
+#include "cpu/opcode_tables.h"
+#include "gui/tagui_widget.h"
+
+char debugTempText[112];
+char debugTempOpcodeText[112];
+
+const char* const debug_r5900_reg[40] = {
+    "r0", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2", "t3", "t4", "t5",
+    "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "t8", "t9", "k0", "k1",
+    "gp", "sp", "s8", "ra", "hi", "lo", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+const char* const debug_r5900_cop1_reg[32] = {
+    "fp0",  "fp1",  "fp2",  "fp3",  "fp4",  "fp5",  "fp6",  "fp7",  "fp8",  "fp9",  "fp10",
+    "fp11", "fp12", "fp13", "fp14", "fp15", "fp16", "fp17", "fp18", "fp19", "fp20", "fp21",
+    "fp22", "fp23", "fp24", "fp25", "fp26", "fp27", "fp28", "fp29", "fp30", "fp31"};
+
+const char* const debug_r5900_cop0_reg[32] = {
+    "Index",    "Random",   "EntryLo0", "EntryLo1",       "Context",  "PageMask",
+    "Wired",    " ",        "BadWAddr", "Count",          "EntryHi",  "Compare",
+    "Status",   "Cause",    "EPC",      "PRiD",           "Config/Config1", " ",
+    "WatchLo",  "WatchHi",  "XContext", " ",              " ",        "Debug",
+    "DEPC",     "PerfCnt",  "ErrCtl",   "CacheErr",       "TagLo/DataLo", "TagHi/DataHi",
+    "ErrorEPC", "DESAVE"};
+
+void traceLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(debugTempText, sizeof debugTempText, format, args);
+    va_end(args);
+}
+
+void MipsCpuPrintRegtoOutput() {
+    for (int i = 0; i < 34; ++i) {
+        // r0 is the constant zero whatever a caller may have left in the record.
+        const unsigned long long v = i == 0 ? 0 : (unsigned long long)MipsCpu.gpr[i].lo;
+        std::snprintf(debugTempOpcodeText, sizeof debugTempOpcodeText, "%s : %16.16llx",
+                      debug_r5900_reg[i], v);
+        PrintToRegistersOutput(debugTempOpcodeText);
+    }
+}
+
+void MipsCpuFPR1PrintRegtoOutput() {
+    for (int i = 0; i < 32; ++i) {
+        // Bits 0-31 of the entry are what fprPtr points at; read them directly
+        // so the view works before the pointer table is set up.
+        float f;
+        std::memcpy(&f, &MipsCpu.fpr[i].lo, sizeof f);
+        std::snprintf(debugTempOpcodeText, sizeof debugTempOpcodeText, "%4s : %12.6f",
+                      debug_r5900_cop1_reg[i], double(f));
+        PrintToCOP1RegistersOutput(debugTempOpcodeText);
+    }
+}
+
+void PrintDebugOpcode() {
+    const uint32_t w = MipsCpu.opcode;
+    const uint32_t primary = w >> 26;
+    switch (primary) {
+    case 0: std::printf("r5900:dbg_opcode_special: %s \n", debug_special_opc[w & 63]); break;
+    case 1: std::printf("r5900:dbg_opcode_regimm: %s \n", debug_regimm_opc[(w >> 16) & 31]); break;
+    case 16:
+        std::printf("r5900:dbg_opcode_cop0: %s \n", debug_cop0_opc[(w >> 21) & 31]);
+        std::printf("r5900:dbg_opcode_cop0c0: %s \n", debug_cop0c0_opc[w & 63]);
+        break;
+    case 17:
+        switch ((w >> 21) & 31) {
+        case 16: std::printf("r5900:debug_cop1_S_opc: %s \n", debug_cop1_s_opc[w & 63]); break;
+        case 8: std::printf("r5900:debug_cop1_BC1_opc: %s \n", debug_cop1_bc1_opc[(w >> 16) & 3]); break;
+        case 20: std::printf("r5900:debug_cop1_W_opc: %s \n", debug_cop1_W_L_opc[w & 63]); break;
+        default: std::printf("r5900:dbg_opcode_cop1: %s \n", debug_cop1_opc[(w >> 21) & 31]); break;
+        }
+        break;
+    case 28:
+        std::printf("r5900:dbg_opcode_special2: %s \n", debug_special2_opc[w & 63]);
+        std::printf("r5900:dbg_opcode: %s \n", debug_normal_opc[primary]);
+        break;
+    default: std::printf("r5900:dbg_opcode: %s \n", debug_normal_opc[primary]); break;
+    }
+}
