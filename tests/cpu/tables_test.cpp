@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include "cpu/executors.h"
+#include "cpu/opcode_tables.h"
+
+namespace {
+
+struct Count {
+    int executed = 0, stubs = 0, dispatch = 0, none = 0;
+};
+
+template <std::size_t N>
+void tally(const std::array<OpcodeRow, N>& map, Count& c, std::set<Executor>& executors) {
+    for (const OpcodeRow& r : map) {
+        switch (r.kind) {
+        case OpcodeKind::Executed:
+            ++c.executed;
+            executors.insert(r.exec);
+            break;
+        case OpcodeKind::PauseStub: ++c.stubs; break;
+        case OpcodeKind::SubDispatch: ++c.dispatch; break;
+        case OpcodeKind::NoInstruction: ++c.none; break;
+        }
+    }
+}
+
+TEST(OpcodeTables, KindsAddUpOverTheReachableMaps) {
+    Count c;
+    std::set<Executor> executors;
+    tally(normal_map, c, executors);
+    tally(special_map, c, executors);
+    tally(regimm_map, c, executors);
+    tally(cop0_map, c, executors);
+    tally(cop0c0_map, c, executors);
+    tally(special2_map, c, executors);
+    tally(cop1_map, c, executors);
+    tally(cop1_bc1_map, c, executors);
+    tally(cop1_s_map, c, executors);
+    tally(cop1_W_L_map, c, executors);
+    EXPECT_EQ(c.executed, 100);
+    EXPECT_EQ(executors.size(), 100u) << "an executor serves two positions";
+    EXPECT_EQ(c.stubs, 83);
+    EXPECT_EQ(c.dispatch, 24);
+    EXPECT_EQ(c.executed + c.stubs + c.dispatch + c.none, 64 * 6 + 32 * 3 + 4);
+}
+
+struct Position {
+    const char* map;
+    const OpcodeRow* row;
+    const char* name;
+    OpcodeKind kind;
+    Executor exec;
+};
+
+TEST(OpcodeTables, PositionsWithNamesOfTheirOwn) {
+    const Position cases[] = {
+        {"special 9", &special_map[9], "JALR ", OpcodeKind::Executed, JALR},
+        {"special 12", &special_map[12], "SYSCALL", OpcodeKind::Executed, SYSCALL},
+        {"special 59", &special_map[59], "DSRA", OpcodeKind::PauseStub, DSRA},
+        {"cop1.s 40", &cop1_s_map[40], "NI", OpcodeKind::PauseStub, MAX_S},
+        {"cop1.s 41", &cop1_s_map[41], "NI", OpcodeKind::PauseStub, MIN_S},
+        {"cop1.w 32", &cop1_W_L_map[32], "CVT_S", OpcodeKind::Executed, CVTS_W},
+        {"primary 23", &normal_map[23], "BGTZL", OpcodeKind::PauseStub, BGTZL},
+        {"primary 28", &normal_map[28], "SPECIAL2", OpcodeKind::SubDispatch, SPECIAL2},
+        {"primary 34", &normal_map[34], "LWL", OpcodeKind::Executed, LWL},
+        {"primary 55", &normal_map[55], "LD", OpcodeKind::Executed, LD},
+        {"cop0 31", &cop0_map[31], "C0", OpcodeKind::SubDispatch, C0},
+        {"cop0c0 57", &cop0c0_map[57], "DI", OpcodeKind::Executed, DI},
+        {"mmi 24", &special2_map[24], "MULT1", OpcodeKind::Executed, MULT1},
+        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::PauseStub, MMI0},
+        {"bc1 2", &cop1_bc1_map[2], "BC1FL", OpcodeKind::PauseStub, BC1FL},
+        {"regimm 19", &regimm_map[19], "BGEZALL", OpcodeKind::PauseStub, BGEZALL},
+        {"movcf 1", &cop1_movcf_map[1], "MOVT_fmt", OpcodeKind::PauseStub, MOVT_fmt},
+    };
+    for (const Position& c : cases) {
+        SCOPED_TRACE(c.map);
+        EXPECT_STREQ(c.row->name, c.name);
+        EXPECT_EQ(c.row->kind, c.kind);
+        EXPECT_EQ(c.row->exec, c.exec);
+    }
+}
+
+TEST(OpcodeTables, UnlistedPositionsAreNoInstruction) {
+    const struct {
+        const char* map;
+        const OpcodeRow* rows;
+        std::set<int> indexes;
+    } cases[] = {
+        {"primary", normal_map.data(), {19, 29, 48, 50, 52, 53, 56, 58, 59, 60, 61}},
+        {"special", special_map.data(), {1, 5, 14, 21, 28, 29, 30, 31, 53, 55, 57, 61}},
+        {"regimm", regimm_map.data(), {4, 5, 6, 7, 13, 15, 20, 21, 22, 23, 26, 27, 28, 29, 30, 31}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        for (int i : c.indexes) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(c.rows[i].kind, OpcodeKind::NoInstruction);
+            EXPECT_EQ(c.rows[i].exec, NI);
+            EXPECT_STREQ(c.rows[i].name, "NI");
+        }
+    }
+}
+
+TEST(OpcodeTables, SeparateColumnsFollowTheRows) {
+    EXPECT_EQ(special_opc[9], JALR);
+    EXPECT_EQ(pspecial_opc[9], pJALR);
+    EXPECT_STREQ(debug_special_opc[9], "JALR ");
+    EXPECT_EQ(pnormal_opc[0], pSPECIAL);
+    EXPECT_STREQ(debug_cop1_s_opc[40], "NI");
+    // The BC1 names have eight slots of which four are empty.
+    ASSERT_EQ(debug_cop1_bc1_opc.size(), 8u);
+    EXPECT_STREQ(debug_cop1_bc1_opc[3], "BC1TL");
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(debug_cop1_bc1_opc[i], nullptr);
+}
+
+TEST(OpcodeTables, FinalRowFollowsTheSubMaps) {
+    const struct {
+        const char* what;
+        uint32_t word;
+        const char* name;
+        OpcodeKind kind;
+    } cases[] = {
+        {"all-zero word", 0x00000000, "NOP", OpcodeKind::Executed},
+        {"SLL with operands", 0x00041080, "SLL", OpcodeKind::Executed},
+        {"PADDW inside MMI0", 0x70000008 | (0 << 6), "MMI0", OpcodeKind::PauseStub},
+        {"ERET through C0 row 16", 0x42000018, "ERET", OpcodeKind::PauseStub},
+        {"EI through C0 row 23", 0x42E00038, "EI", OpcodeKind::Executed},
+        {"BC1TL", 0x45030004, "BC1TL", OpcodeKind::Executed},
+        {"ADD.S", 0x46000000 | (2 << 16) | (1 << 11), "ADD_S", OpcodeKind::Executed},
+        {"CVT.S.W", 0x46800020, "CVT_S", OpcodeKind::Executed},
+        {"CVT.D.W is none", 0x46800021, "NI", OpcodeKind::NoInstruction},
+        {"COP1 format 17", 0x46200000, "NI", OpcodeKind::NoInstruction},
+        {"primary 19", 0x4C000000, "NI", OpcodeKind::NoInstruction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpcodeRow& r = FinalRowOfWord(c.word);
+        EXPECT_STREQ(r.name, c.name);
+        EXPECT_EQ(r.kind, c.kind);
+    }
+}
+
+}  // namespace
