@@ -122,7 +122,7 @@ int main(void) {
     for (i = 0; i < NW; i++) {
         uint32_t a = words[i];
         put(((uint64_t)popcount32(a) << 32) | reverse32(a));
-        put(((uint64_t)guest_not32(a) << 32) | (a & (0u - a)) | (a | 0x0F0F0000u) ^ 0x5A5A);
+        put(((uint64_t)guest_not32(a) << 32) | (a & (0u - a)) | ((a | 0x0F0F0000u) ^ 0x5A5A));
     }
     for (i = 0; i < ND; i++) put(isqrt64(dwords[i]));
 
