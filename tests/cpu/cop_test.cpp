@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include <limits>
+#include <initializer_list>
+#include <string>
+#include <vector>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "cpu/r5900.h"
+#include "memory/r5900_memory.h"
+#include "gui/tagui.h"
+#include "support/capture.h"
 
 namespace {
+
+// The panes are made once per test program: making them again would drop the
+// lines already written without releasing them.
+void ensureTestPanes() {
+    if (ZolvGUI.widgetCount < 5) SetUpTestPanes();
+}
 
 uint32_t bitsOf(float f) {
     uint32_t w;
@@ -241,6 +252,143 @@ TEST_F(CopTest, ComparesSetOrClearTheCondition) {
         run(c.exec);
         EXPECT_EQ(MipsCpu.fcr31, c.want ? 0xFFFFFFFF00000000ull | 1 | FCR31_C : 1u);
     }
+}
+
+struct TraceCase {
+    const char* what;
+    Executor exec;
+    uint32_t rt, rd, sel, fs, ft, fd, cc;
+    const char* line;
+};
+
+TEST_F(CopTest, TraceLinesNameTheOperands) {
+    const TraceCase cases[] = {
+        {"mfc0", MF0, 8, 12, 0, 0, 0, 0, 0, "00100000: mfc0 t0,Status,0"},
+        {"mfc0 selector", MF0, 2, 15, 3, 0, 0, 0, 0, "00100000: mfc0 v0,PRiD,3"},
+        {"cache", CACHE, 0, 0, 0, 0, 0, 0, 0, "00100000: CACHE"},
+        {"sync", SYNC, 0, 0, 0, 0, 0, 0, 0, "00100000: SYNC"},
+        {"mfc1", MFC1, 2, 0, 0, 3, 0, 0, 0, "00100000: mfc1 v0,fp3"},
+        {"mtc1", MTC1, 31, 0, 0, 30, 0, 0, 0, "00100000: mtc1 ra,fp30"},
+        {"add.s", ADD_S, 0, 0, 0, 2, 3, 1, 0, "00100000: add_s fp1,fp2,fp3"},
+        {"sub.s", SUB_S, 0, 0, 0, 2, 3, 1, 0, "00100000: sub_s fp1,fp2,fp3\n"},
+        {"mul.s", MUL_S, 0, 0, 0, 2, 3, 1, 0, "00100000: mul_s fp1,fp2,fp3"},
+        {"div.s", DIV_S, 0, 0, 0, 2, 3, 1, 0, "00100000: div_s fp1,fp2,fp3"},
+        {"mov.s", MOV_S, 0, 0, 0, 2, 0, 1, 0, "00100000: mov_s fp1,fp2"},
+        {"neg.s", NEG_S, 0, 0, 0, 2, 0, 1, 0, "00100000: mov_s fp1,fp2"},
+        {"cvt.w.s", CVT_W_S, 0, 0, 0, 2, 0, 1, 0, "00100000: cvt_w_s\tfp1, fp2"},
+        {"cvt.s.w", CVTS_W, 0, 0, 0, 2, 0, 1, 0, "00100000: cvt_w_s\tfp2,fp1"},
+        {"c.eq.s", C_EQ_S, 0, 0, 0, 2, 3, 0, 0, "00100000: c_eq_s 0,fp2,fp3"},
+        {"c.olt.s prints the record's cc", C_OLT_S, 0, 0, 0, 2, 3, 0, 5, "00100000: c_olt_s 5,fp2,fp3"},
+        {"bc1f not taken", BC1F, 0, 0, 0, 0, 0, 0, 0, "00100000: bc1f 0,100010"},
+        {"bc1t not taken prints the record's cc", BC1T, 0, 0, 0, 0, 0, 0, 2, "00100000: bc1t 2,100010"},
+        {"bc1tl not taken", BC1TL, 0, 0, 0, 0, 0, 0, 0, "00100000: bc1tl 0,100010"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        debug_op = 1;
+        d = DecodedInstruction{};
+        d.rt = c.rt;
+        d.rd = c.rd;
+        d.sel = c.sel;
+        d.fs = c.fs;
+        d.ft = c.ft;
+        d.fd = c.fd;
+        d.compareCc = c.cc;
+        d.branchCc = c.cc;
+        d.disp = 0x10;
+        MipsCpu.fcr31 = c.exec == BC1F ? FCR31_C : 0;  // keep the branches untaken
+        run(c.exec);
+        EXPECT_STREQ(debugTempText, c.line);
+    }
+}
+
+TEST_F(CopTest, InterruptBitChangesLeaveThePreviousTraceLine) {
+    debug_op = 1;
+    std::strcpy(debugTempText, "00000ffc: SYNC");
+    run(EI);
+    run(DI);
+    EXPECT_STREQ(debugTempText, "00000ffc: SYNC");
+}
+
+// The condition branches run through the stepper on a small program, so the
+// delay slot is a real nested step: NEG.S fp1,fp1 marks whether it ran.
+class Bc1Test : public ::testing::Test {
+protected:
+    static constexpr uint32_t START = 0x100000;
+    static constexpr uint32_t NEG_FP1 = 0x46000847;
+
+    static void SetUpTestSuite() {
+        ensureTestPanes();
+        MipsMemoryAlloc();
+    }
+    static void TearDownTestSuite() {
+        freeMemoryPrefetchOpcode();
+        FreeAllMemory();
+    }
+    void TearDown() override { debug_op = 0; }
+
+    void load(std::initializer_list<uint32_t> words) {
+        freeMemoryPrefetchOpcode();
+        MipsCpu = MipsCpuRecord{};
+        for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
+        uint32_t a = START;
+        for (uint32_t w : words) {
+            std::memcpy(MipsMemory + a, &w, 4);
+            a += 4;
+        }
+        MipsCpu.programStart[0] = START;
+        MipsCpu.programEnd[0] = a;
+        MipsCpuPrefetchOpcode();
+        MipsCpu.pc = START;
+        MipsCpu.fpr[1].lo = bitsOf(1.0f);
+    }
+};
+
+struct BranchCase {
+    const char* what;
+    uint32_t word;
+    bool c;
+    uint64_t wantPc;
+    bool slotRuns;
+};
+
+TEST_F(Bc1Test, BranchesOnTheCondition) {
+    constexpr uint32_t BC1F_ = 0x45000000, BC1T_ = 0x45010000, BC1TL_ = 0x45030000;
+    const BranchCase cases[] = {
+        {"bc1f taken", BC1F_ | 3, false, START + 0x10, true},
+        {"bc1f not taken", BC1F_ | 3, true, START + 4, false},
+        {"bc1t taken", BC1T_ | 3, true, START + 0x10, true},
+        {"bc1t not taken", BC1T_ | 3, false, START + 4, false},
+        {"bc1t backwards onto itself", BC1T_ | 0xFFFF, true, START, true},
+        {"bc1tl taken", BC1TL_ | 3, true, START + 0x10, true},
+        {"bc1tl not taken skips the slot", BC1TL_ | 3, false, START + 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load({c.word, NEG_FP1, 0, 0, 0});
+        MipsCpu.fcr31 = c.c ? FCR31_C : 0;
+        MipsUpdateCpu();
+        EXPECT_EQ(MipsCpu.pc, c.wantPc);
+        EXPECT_EQ(MipsCpu.instructionCount, c.slotRuns ? 2u : 1u);
+        EXPECT_EQ(uint32_t(MipsCpu.fpr[1].lo), c.slotRuns ? bitsOf(-1.0f) : bitsOf(1.0f));
+        EXPECT_EQ(MipsCpu.runMode, 0);
+    }
+}
+
+TEST_F(Bc1Test, TakenBranchShowsItsLineBeforeTheDelaySlot) {
+    load({0x45010003, NEG_FP1, 0, 0, 0});
+    MipsCpu.fcr31 = FCR31_C;
+    debug_op = 1;
+    MipsUpdateCpu();
+    // The branch's own line, then the delay slot's from the nested and the
+    // outer step.
+    const std::vector<std::string> lines = PaneLines(2);
+    ASSERT_GE(lines.size(), 3u);
+    const std::vector<std::string> last(lines.end() - 3, lines.end());
+    const std::vector<std::string> want = {"00100000: bc1t 0,100010", "00100004: mov_s fp1,fp1",
+                                           "00100004: mov_s fp1,fp1"};
+    EXPECT_EQ(last, want);
 }
 
 }  // namespace

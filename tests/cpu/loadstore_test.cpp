@@ -5,9 +5,16 @@
 #include "cpu/executors.h"
 #include "cpu/r5900.h"
 #include "memory/r5900_memory.h"
+#include "gui/tagui.h"
 #include "support/capture.h"
 
 namespace {
+
+// The panes are made once per test program: making them again would drop the
+// lines already written without releasing them.
+void ensureTestPanes() {
+    if (ZolvGUI.widgetCount < 5) SetUpTestPanes();
+}
 
 constexpr uint32_t RAM = 0x100000;     // first main-RAM address the dispatchers accept
 constexpr uint32_t WINDOW = 0x40;      // bytes compared around each access
@@ -38,7 +45,7 @@ protected:
     DecodedInstruction d{};
 
     static void SetUpTestSuite() {
-        SetUpTestPanes();
+        ensureTestPanes();
         MipsMemoryAlloc();
         MipsSpecialAreaMemoryAlloc();
         MipsGSAreaMemoryAlloc();
@@ -320,6 +327,57 @@ TEST_F(LoadStoreTest, AcceptedReadLeavesTheRunModeAlone) {
         access(LW, RAM + 4);
         EXPECT_EQ(MipsCpu.runMode, mode);
     }
+}
+
+struct TraceCase {
+    Executor exec;
+    int64_t disp;
+    const char* line;
+};
+
+TEST_F(LoadStoreTest, TraceLinesKeepTheirMnemonics) {
+    const TraceCase cases[] = {
+        {LB, -0x10, "00100008: lb t0,fffffffffffffff0(sp)"},
+        {LBU, 0x10, "00100008: lbu t0,  10(sp)"},
+        {LH, 0x10, "00100008: lh t0,  10(sp)"},
+        {LHU, 0x10, "00100008: lhu t0,  10(sp)"},
+        {LW, 0x10, "00100008: lw t0,  10(sp)"},
+        {LWU, 0x10, "00100008: lwu t0,  10(sp)"},
+        {LD, 0x10, "00100008: ld t0,  10(sp)"},
+        {LQ, 0x7FF0, "00100008: lq t0,7ff0(sp)"},
+        {LWL, 0x13, "00100008: ldl t0,  13(sp)"},
+        {LWR, 0x10, "00100008: ldr t0,  10(sp)"},
+        {LDL, 0x17, "00100008: ldl t0,  17(sp)"},
+        {LDR, 0x10, "00100008: ldr t0,  10(sp)"},
+        {SB, 0x10, "00100008: sb t0,  10(sp)"},
+        {SH, 0x10, "00100008: sh t0,  10(sp)"},
+        {SW, 0x10, "00100008: sd t0,  10(sp)"},
+        {SD, 0x10, "00100008: sd t0,  10(sp)"},
+        {SQ, 0x10, "00100008: sq t0,  10(sp)"},
+        {SWL, 0x13, "00100008: sdl t0,  13(sp)"},
+        {SWR, 0x10, "00100008: sdr t0,  10(sp)"},
+        {SDL, 0x17, "00100008: sdl t0,  17(sp)"},
+        {SDR, 0x10, "00100008: sdr t0,  10(sp)"},
+        {SWC1, 0x10, "00100008: sdwc1 fp8,  10(sp)"},
+        // The FPU load shows the register as it stood before the load.
+        {LWC1, 0x10, "00100008: fp8 = 3f800000 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        debug_op = 1;
+        MipsCpu.pc = RAM + 8;
+        MipsCpu.fpr[RT].lo = 0x3F800000;
+        d.rt = RT;
+        d.ft = RT;
+        d.base = BASE;
+        d.disp = c.disp;
+        MipsCpu.gpr[BASE].lo = RAM + 0x20;
+        MipsCpu.currentDecoded = &d;
+        c.exec();
+        EXPECT_STREQ(debugTempText, c.line);
+    }
+    debug_op = 0;
 }
 
 }  // namespace
