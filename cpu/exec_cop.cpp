@@ -6,7 +6,6 @@
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
-#include "gui/tagui_widget.h"
 
 namespace {
 
@@ -65,8 +64,9 @@ void setConditionC(bool c) {
         MipsCpu.fcr31 &= 0xFFFFFFFFull & ~FCR31_C;
 }
 
-// The condition branches follow the common delay-slot model: the target and
-// the condition are taken before the nested step replaces the current record.
+// The target and the condition are taken before the delay slot's nested step
+// replaces the current record; the slot runs through the step every branch
+// shares, which also bounds branches nested in delay slots.
 void branchOnC(const char* mnemonic, bool wanted, bool likely) {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
@@ -74,14 +74,10 @@ void branchOnC(const char* mnemonic, bool wanted, bool likely) {
     if (tracing())
         std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s %lx,%4llx", pcValue(), mnemonic,
                       (unsigned long)d.branchCc, (unsigned long long)target);
-    if (taken) {
-        if (tracing()) PrintToOpcodeOutput(debugTempText);
-        MipsCpu.pc += 4;
-        MipsUpdateCpu();
-        MipsCpu.pc = target;
-    } else {
+    if (taken)
+        takeBranch(target);
+    else
         MipsCpu.pc += likely ? 8 : 4;
-    }
 }
 
 }  // namespace

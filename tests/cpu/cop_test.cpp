@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "cpu/r5900.h"
 #include "memory/r5900_memory.h"
-#include "gui/tagui.h"
 #include "support/capture.h"
 
 namespace {
-
-// The panes are made once per test program: making them again would drop the
-// lines already written without releasing them.
-void ensureTestPanes() {
-    if (ZolvGUI.widgetCount < 5) SetUpTestPanes();
-}
 
 uint32_t bitsOf(float f) {
     uint32_t w;
@@ -319,7 +311,7 @@ protected:
     static constexpr uint32_t NEG_FP1 = 0x46000847;
 
     static void SetUpTestSuite() {
-        ensureTestPanes();
+        SetUpTestPanes();
         MipsMemoryAlloc();
     }
     static void TearDownTestSuite() {
@@ -328,7 +320,7 @@ protected:
     }
     void TearDown() override { debug_op = 0; }
 
-    void load(std::initializer_list<uint32_t> words) {
+    void load(const std::vector<uint32_t>& words) {
         freeMemoryPrefetchOpcode();
         MipsCpu = MipsCpuRecord{};
         for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
@@ -379,16 +371,24 @@ TEST_F(Bc1Test, BranchesOnTheCondition) {
 TEST_F(Bc1Test, TakenBranchShowsItsLineBeforeTheDelaySlot) {
     load({0x45010003, NEG_FP1, 0, 0, 0});
     MipsCpu.fcr31 = FCR31_C;
+    SetUpTestPanes();
     debug_op = 1;
     MipsUpdateCpu();
     // The branch's own line, then the delay slot's from the nested and the
     // outer step.
-    const std::vector<std::string> lines = PaneLines(2);
-    ASSERT_GE(lines.size(), 3u);
-    const std::vector<std::string> last(lines.end() - 3, lines.end());
     const std::vector<std::string> want = {"00100000: bc1t 0,100010", "00100004: mov_s fp1,fp1",
                                            "00100004: mov_s fp1,fp1"};
-    EXPECT_EQ(last, want);
+    EXPECT_EQ(PaneLines(2), want);
+}
+
+// Every word a taken BC1T whose delay slot is the next one: the nesting is
+// cut off with a pause instead of growing the host stack word by word.
+TEST_F(Bc1Test, ChainOfTakenBranchesInDelaySlotsPauses) {
+    load(std::vector<uint32_t>(4096, 0x4501FFFF));
+    MipsCpu.fcr31 = FCR31_C;
+    MipsUpdateCpu();
+    EXPECT_EQ(MipsCpu.runMode, 1);
+    EXPECT_EQ(MipsCpu.pc, START);
 }
 
 }  // namespace

@@ -5,16 +5,9 @@
 #include "cpu/executors.h"
 #include "cpu/r5900.h"
 #include "memory/r5900_memory.h"
-#include "gui/tagui.h"
 #include "support/capture.h"
 
 namespace {
-
-// The panes are made once per test program: making them again would drop the
-// lines already written without releasing them.
-void ensureTestPanes() {
-    if (ZolvGUI.widgetCount < 5) SetUpTestPanes();
-}
 
 constexpr uint32_t RAM = 0x100000;     // first main-RAM address the dispatchers accept
 constexpr uint32_t WINDOW = 0x40;      // bytes compared around each access
@@ -45,7 +38,7 @@ protected:
     DecodedInstruction d{};
 
     static void SetUpTestSuite() {
-        ensureTestPanes();
+        SetUpTestPanes();
         MipsMemoryAlloc();
         MipsSpecialAreaMemoryAlloc();
         MipsGSAreaMemoryAlloc();
