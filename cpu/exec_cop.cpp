@@ -2,7 +2,6 @@
 // single-precision FPU: transfers, arithmetic, conversions, compares and the
 // condition branches.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
@@ -33,25 +32,8 @@ uint32_t fpuBits(uint32_t i) {
 
 void fpuSetBits(uint32_t i, uint32_t w) { std::memcpy(MipsCpu.fprPtr[i], &w, sizeof w); }
 
-const char* fname(uint32_t i) { return debug_r5900_cop1_reg[i]; }
-
-unsigned long long pcValue() { return (unsigned long long)MipsCpu.pc; }
-
-void traceThreeFpu(const char* format) {
-    const DecodedInstruction& d = cur();
-    std::snprintf(debugTempText, sizeof debugTempText, format, pcValue(), fname(d.fd), fname(d.fs),
-                  fname(d.ft));
-}
-
-void traceTwoFpu(const char* format, uint32_t first, uint32_t second) {
-    std::snprintf(debugTempText, sizeof debugTempText, format, pcValue(), fname(first), fname(second));
-}
-
-void traceCompare(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s %lx,%s,%s", pcValue(), mnemonic,
-                  (unsigned long)d.compareCc, fname(d.fs), fname(d.ft));
-}
+using ull = unsigned long long;
+using ul = unsigned long;
 
 bool conditionC() { return (MipsCpu.fcr31 & FCR31_C) != 0; }
 
@@ -71,9 +53,7 @@ void branchOnC(const char* mnemonic, bool wanted, bool likely) {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
     const bool taken = conditionC() == wanted;
-    if (tracing())
-        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s %lx,%4llx", pcValue(), mnemonic,
-                      (unsigned long)d.branchCc, (unsigned long long)target);
+    if (tracing()) traceLine("%8.8llx: %s %lx,%4llx", tracePc(), mnemonic, ul(d.branchCc), ull(target));
     if (taken)
         takeBranch(target);
     else
@@ -85,8 +65,8 @@ void branchOnC(const char* mnemonic, bool wanted, bool likely) {
 void MF0() {
     const DecodedInstruction& d = cur();
     if (tracing())
-        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: mfc0 %s,%s,%ld", pcValue(),
-                      debug_r5900_reg[d.rt], debug_r5900_cop0_reg[d.rd & 31], long(d.sel));
+        traceLine("%8.8llx: mfc0 %s,%s,%ld", tracePc(), gprName(d.rt), debug_r5900_cop0_reg[d.rd & 31],
+                  long(d.sel));
     // A row holds selectors 0-3 only; the selectors above name no register
     // here and read as zero.
     const uint64_t value = d.sel < 4 ? MipsCpu.cop0[d.rd & 31][d.sel] : 0;
@@ -105,57 +85,61 @@ void DI() {
 }
 
 void CACHE() {
-    if (tracing()) std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: CACHE", pcValue());
+    if (tracing()) traceLine("%8.8llx: CACHE", tracePc());
     MipsCpu.pc += 4;
 }
 
 void SYNC() {
-    if (tracing()) std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: SYNC", pcValue());
+    if (tracing()) traceLine("%8.8llx: SYNC", tracePc());
     MipsCpu.pc += 4;
 }
 
 void MFC1() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: mfc1 %s,%s", pcValue(),
-                      debug_r5900_reg[d.rt], fname(d.fs));
+    if (tracing()) traceLine("%8.8llx: mfc1 %s,%s", tracePc(), gprName(d.rt), fprName(d.fs));
     setGprLo(d.rt, signExtend32(uint32_t(MipsCpu.fpr[d.fs].lo)));
     MipsCpu.pc += 4;
 }
 
 void MTC1() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: mtc1 %s,%s", pcValue(),
-                      debug_r5900_reg[d.rt], fname(d.fs));
+    if (tracing()) traceLine("%8.8llx: mtc1 %s,%s", tracePc(), gprName(d.rt), fprName(d.fs));
     MipsCpu.fpr[d.fs].lo = uint32_t(gprLo(d.rt));
     MipsCpu.pc += 4;
 }
 
 void ADD_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceThreeFpu("%8.8llx: add_s %s,%s,%s");
+    if (tracing())
+        traceLine("%8.8llx: add_s %s,%s,%s",
+                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
     fpuSet(d.fd, fpuGet(d.fs) + fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void SUB_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceThreeFpu("%8.8llx: sub_s %s,%s,%s\n");
+    if (tracing())
+        traceLine("%8.8llx: sub_s %s,%s,%s\n",
+                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
     fpuSet(d.fd, fpuGet(d.fs) - fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void MUL_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceThreeFpu("%8.8llx: mul_s %s,%s,%s");
+    if (tracing())
+        traceLine("%8.8llx: mul_s %s,%s,%s",
+                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
     fpuSet(d.fd, fpuGet(d.fs) * fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void DIV_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceThreeFpu("%8.8llx: div_s %s,%s,%s");
+    if (tracing())
+        traceLine("%8.8llx: div_s %s,%s,%s",
+                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
     const float divisor = fpuGet(d.ft);
     // The processor saturates instead of producing an infinity or a NaN.
     if (divisor == 0.0f)
@@ -167,21 +151,21 @@ void DIV_S() {
 
 void MOV_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceTwoFpu("%8.8llx: mov_s %s,%s", d.fd, d.fs);
+    if (tracing()) traceLine("%8.8llx: mov_s %s,%s", tracePc(), fprName(d.fd), fprName(d.fs));
     fpuSetBits(d.fd, fpuBits(d.fs));
     MipsCpu.pc += 4;
 }
 
 void NEG_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceTwoFpu("%8.8llx: mov_s %s,%s", d.fd, d.fs);
+    if (tracing()) traceLine("%8.8llx: mov_s %s,%s", tracePc(), fprName(d.fd), fprName(d.fs));
     fpuSetBits(d.fd, fpuBits(d.fs) ^ 0x80000000u);
     MipsCpu.pc += 4;
 }
 
 void CVT_W_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceTwoFpu("%8.8llx: cvt_w_s\t%s, %s", d.fd, d.fs);
+    if (tracing()) traceLine("%8.8llx: cvt_w_s\t%s, %s", tracePc(), fprName(d.fd), fprName(d.fs));
     const uint32_t bits = fpuBits(d.fs);
     const uint32_t exponent = (bits >> 23) & 0xFF;
     uint32_t word;
@@ -197,21 +181,25 @@ void CVT_W_S() {
 
 void CVTS_W() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceTwoFpu("%8.8llx: cvt_w_s\t%s,%s", d.fs, d.fd);
+    if (tracing()) traceLine("%8.8llx: cvt_w_s\t%s,%s", tracePc(), fprName(d.fs), fprName(d.fd));
     fpuSet(d.fd, float(int32_t(fpuBits(d.fs))));
     MipsCpu.pc += 4;
 }
 
 void C_EQ_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceCompare("c_eq_s");
+    if (tracing())
+        traceLine("%8.8llx: c_eq_s %lx,%s,%s",
+                  tracePc(), ul(d.compareCc), fprName(d.fs), fprName(d.ft));
     setConditionC(fpuGet(d.fs) == fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void C_OLT_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceCompare("c_olt_s");
+    if (tracing())
+        traceLine("%8.8llx: c_olt_s %lx,%s,%s",
+                  tracePc(), ul(d.compareCc), fprName(d.fs), fprName(d.ft));
     // Unordered operands set the condition too: it is cleared only when
     // ft <= fs holds.
     setConditionC(!(fpuGet(d.ft) <= fpuGet(d.fs)));

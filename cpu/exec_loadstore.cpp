@@ -1,6 +1,5 @@
 // Loads and stores: every transfer between the registers and guest memory goes
 // through the memory dispatchers, which route it and refuse bad addresses.
-#include <cstdio>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "memory/r5900_memory.h"
@@ -11,9 +10,8 @@ namespace {
 // (and several mnemonics are not the instruction's own).
 void traceLoadStore(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s %s,%4llx(%s)",
-                  (unsigned long long)MipsCpu.pc, mnemonic, debug_r5900_reg[d.rt],
-                  (unsigned long long)d.disp, debug_r5900_reg[d.base]);
+    traceLine("%8.8llx: %s %s,%4llx(%s)", tracePc(), mnemonic, gprName(d.rt), (unsigned long long)d.disp,
+              gprName(d.base));
 }
 
 // The dispatcher reports a refused access only by pausing the CPU. The run
@@ -139,9 +137,8 @@ void SQ() {
 void LWC1() {
     const DecodedInstruction& d = cur();
     if (tracing())
-        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: %s = %8.8llx ",
-                      (unsigned long long)MipsCpu.pc, debug_r5900_cop1_reg[d.ft],
-                      (unsigned long long)MipsCpu.fpr[d.ft].lo);
+        traceLine("%8.8llx: %s = %8.8llx ",
+                  tracePc(), fprName(d.ft), (unsigned long long)MipsCpu.fpr[d.ft].lo);
     Quad t{};
     if (readAt(&t, DT_W)) MipsCpu.fpr[d.ft].lo = uint32_t(t.lo);
     MipsCpu.pc += 4;
@@ -150,9 +147,8 @@ void LWC1() {
 void SWC1() {
     const DecodedInstruction& d = cur();
     if (tracing())
-        std::snprintf(debugTempText, sizeof debugTempText, "%8.8llx: sdwc1 fp%d,%4llx(%s)",
-                      (unsigned long long)MipsCpu.pc, int(d.ft), (unsigned long long)d.disp,
-                      debug_r5900_reg[d.base]);
+        traceLine("%8.8llx: sdwc1 fp%d,%4llx(%s)", tracePc(), int(d.ft), (unsigned long long)d.disp,
+                  gprName(d.base));
     writeAt(MipsCpu.fpr[d.ft], DT_W);
     MipsCpu.pc += 4;
 }
