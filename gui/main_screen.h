@@ -8,3 +8,7 @@ extern SDL_Surface* MainScreen;
 
 // Frees MainScreen if it is still alive and forgets it.
 void ReleaseMainScreen();
+
+// True for the live MainScreen and for the one released last: a holder that
+// kept a copy of the pointer can tell it must not free it a second time.
+bool IsMainScreen(const SDL_Surface* s);

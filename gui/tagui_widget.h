@@ -34,6 +34,13 @@ struct taGUIwidget {
     void (*AddText)(taGUIwidget*, const char*);
     uint32_t visibleLines;
     uint32_t firstLine;
+    // Kept alongside the list so that appending a line and drawing the newest
+    // ones do not walk a list that grows for the whole run.
+    taGUIline* lastLine;           // the empty last node
+    uint32_t lineCount;            // lines holding text
+    // The image is MainScreen, which the GS module may release first: the
+    // pane then reads MainScreen itself rather than keep a stale pointer.
+    uint8_t showsMainScreen;
 };
 
 void taGUIwidget_init(taGUIwidget* w, uint8_t type, int32_t x, int32_t y, int32_t width,
@@ -51,6 +58,10 @@ void taGUIwidget_FreeImage(taGUIwidget* w);
 void taGUIwidget_FreeAllText(taGUIwidget* w);
 void taGUIwidget_FreeDefault(taGUIwidget* w);
 void taGUIwidget_printAllText(taGUIwidget* w);
+// Releases a text pane's line list without a word; returns the lines it held.
+uint32_t taGUIwidget_releaseLines(taGUIwidget* w);
+// The surface an image pane shows now (none once MainScreen is gone).
+SDL_Surface* taGUIwidget_currentImage(const taGUIwidget* w);
 
 // Each appends one line (taken literally) to one of the emulator's panes.
 void PrintToEmuOutput(const char* text);             // pane 1, "EmuOutput"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "gui/tagui_widget.h"
+#include "gui/tagui.h"
 #include "support/capture.h"
 
 TEST(OutputFunctions, EachWritesItsOwnPaneLiterally) {
@@ -12,4 +12,24 @@ TEST(OutputFunctions, EachWritesItsOwnPaneLiterally) {
     EXPECT_EQ(PaneLines(2), std::vector<std::string>{"op"});
     EXPECT_EQ(PaneLines(3), std::vector<std::string>{"reg"});
     EXPECT_EQ(PaneLines(4), std::vector<std::string>{"fpr"});
+    EXPECT_EQ(ZolvGUI.widgets[1].contentDirty, 1);
+}
+
+TEST(OutputFunctions, DoNothingBeforeThePanesExist) {
+    SetUpTestPanes();
+    const uint32_t saved = ZolvGUI.widgetCount;
+    ZolvGUI.widgetCount = 2;  // only the video and log panes so far
+    PrintToEmuOutput("early");
+    PrintToOpcodeOutput("too early");
+    PrintToRegistersOutput("too early");
+    PrintToCOP1RegistersOutput("too early");
+    ZolvGUI.widgetCount = saved;
+    EXPECT_EQ(PaneLines(1), std::vector<std::string>{"early"});
+    EXPECT_TRUE(PaneLines(2).empty());
+    EXPECT_TRUE(PaneLines(3).empty());
+    EXPECT_TRUE(PaneLines(4).empty());
+    ZolvGUI.widgetCount = 0;
+    PrintToEmuOutput("nowhere");
+    ZolvGUI.widgetCount = saved;
+    EXPECT_EQ(PaneLines(1), std::vector<std::string>{"early"});
 }

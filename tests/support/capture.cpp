@@ -1,11 +1,12 @@
 #include "support/capture.h"
+#include "font/bfont.h"
 #include "gui/tagui.h"
 
 void SetUpTestPanes() {
     for (uint32_t i = 0; i < ZolvGUI.widgetCount && i < TAGUI_MAX_WIDGETS; i++) {
         taGUIwidget& old = ZolvGUI.widgets[i];
         // The test panes hold no image of their own; only their lines go.
-        if (old.type == 2 && old.Free) old.Free(&old);
+        if (old.type == 2) taGUIwidget_releaseLines(&old);
     }
     ZolvGUI.widgetCount = 0;
     const struct { unsigned char type; const char* title; int w, h; } panes[5] = {
@@ -58,4 +59,21 @@ SDL_Surface* OpenTestDisplay() {
     SDL_Surface* display = SDL_GetVideoSurface();
     if (!display) display = SDL_SetVideoMode(800, 600, 32, 0);
     return display;
+}
+
+BFont* MakeStripFont(const std::vector<int>& widths, int height, Uint32 ink) {
+    int w = 1;
+    for (int gw : widths) w += gw + 1;
+    SurfacePtr s = MakeTestSurface(w, height, 32, 0xFF000000);
+    SDL_Rect top = {0, 0, Uint16(w), 1};
+    SDL_FillRect(s.get(), &top, 0xFF0000FF);
+    int x = 1;
+    for (int gw : widths) {
+        SDL_Rect run = {Sint16(x), 0, Uint16(gw), 1};
+        SDL_FillRect(s.get(), &run, 0xFF00FF00);
+        SDL_Rect body = {Sint16(x), 1, Uint16(gw), Uint16(height - 1)};
+        SDL_FillRect(s.get(), &body, ink);
+        x += gw + 1;
+    }
+    return LoadFontFromSurface(s.release());
 }

@@ -29,6 +29,12 @@ Uint32 PixelAt(SDL_Surface* s, int x, int y);
 // The pixel's colour as 0xRRGGBB.
 Uint32 RGBAt(SDL_Surface* s, int x, int y);
 
+// A font cut from a strip built in memory: one solid glyph of each given
+// width, from "!" on, in `ink` (a raw 32-bit pixel) on a black, transparent
+// background; `height` includes the marker row. Becomes the current font.
+struct BFont;
+BFont* MakeStripFont(const std::vector<int>& widths, int height, Uint32 ink = 0xFFFFFFFF);
+
 // Starts SDL's video (the tests run with the dummy driver) and sets an
 // 800 x 600 x 32 display if none is set yet; returns the display surface.
 SDL_Surface* OpenTestDisplay();
