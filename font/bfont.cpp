@@ -170,6 +170,8 @@ void InitFont(BFont* font) {
 
 void FreeFont(BFont* font) {
     if (!font) return;
+    // Drawing with the current font after its release would read freed memory.
+    if (CurrentFont == font) CurrentFont = nullptr;
     SDL_FreeSurface(font->surface);
     free(font);
 }

@@ -1,30 +1,113 @@
-// Minimal bodies until the pane manager is built.
+// The pane manager: the GUI record's life, its three layouts and the main
+// loop with its partial and full redraws.
 #include "gui/tagui.h"
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include "shell/zolv_config.h"
 
 taGUIcontext ZolvGUI;
 SDL_Surface* video_screen = nullptr;
 
+namespace {
+
+constexpr Uint32 RMASK = 0x000000FF, GMASK = 0x0000FF00, BMASK = 0x00FF0000, AMASK = 0xFF000000;
+constexpr Uint32 DISPLAY_FLAGS = 0x60000001;  // hardware surface, hardware palette, double buffer
+
+enum PaneIndex : uint32_t { VIDEO = 0, LOG = 1, OPCODES = 2, INT_REGS = 3, FPU_REGS = 4 };
+
+SDL_Rect paneRect(const taGUIwidget& w) {
+    auto clamp = [](int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; };
+    return {Sint16(clamp(w.x, -32768, 32767)), Sint16(clamp(w.y, -32768, 32767)), Uint16(clamp(w.width, 0, 65535)),
+            Uint16(clamp(w.height, 0, 65535))};
+}
+
+void openPane(taGUIwidget& w) { w.openState = 1; }
+
+void collapse(taGUIwidget& w) {
+    w.openState = 2;
+    w.height = TAGUI_TITLE_BAR;
+}
+
+// Parks a collapsed pane just past the working surface's right edge.
+void park(taGUIwidget& w, const SDL_Surface* work) {
+    w.x = work->w + 1;
+    collapse(w);
+}
+
+void setDisplay(int w, int h) {
+    video_screen = SDL_SetVideoMode(w, h, taGUI_MainScreenBPP, DISPLAY_FLAGS);
+}
+
+void partialRedraw(taGUIcontext* gui, SDL_Surface* display) {
+    for (uint32_t i = 0; i < gui->widgetCount; i++) {
+        taGUIwidget& w = gui->widgets[i];
+        if (w.contentDirty != 1) continue;
+        if (w.openState == 1 && w.InternalDraw) w.InternalDraw(&w, gui);
+        SDL_Rect r = paneRect(w);
+        w.contentDirty = 0;
+        if (!display) continue;
+        if (gui->style == 2) {
+            if (gui->fullScreenSurface) {
+                SDL_Rect origin = {0, 0, 0, 0};
+                SDL_BlitSurface(gui->fullScreenSurface, nullptr, display, &origin);
+            }
+            SDL_Flip(display);
+        } else {
+            SDL_Rect at = r;
+            SDL_BlitSurface(gui->workSurface, &r, display, &at);
+            SDL_UpdateRect(display, 0, 0, 0, 0);
+        }
+    }
+}
+
+void fullRedraw(taGUIcontext* gui, SDL_Surface* display) {
+    gui->ClearScreen(gui);
+    for (uint32_t i = 0; i < gui->widgetCount; i++) {
+        taGUIwidget& w = gui->widgets[i];
+        if (w.ExternalDraw) w.ExternalDraw(&w, gui);
+        if (w.openState == 1 && w.InternalDraw) w.InternalDraw(&w, gui);
+    }
+    if (!display) return;
+    SDL_BlitSurface(gui->workSurface, nullptr, display, nullptr);
+    SDL_UpdateRect(display, 0, 0, 0, 0);
+}
+
+}  // namespace
+
 void taGUI_defaultIdleProc() {}
 
-void taGUI_AddWidget(taGUIcontext* gui, taGUIwidget* w) {
-    if (!w || gui->widgetCount >= TAGUI_MAX_WIDGETS) return;
-    gui->widgets[gui->widgetCount] = *w;
-    gui->widgets[gui->widgetCount].id = gui->widgetCount;
-    gui->widgets[gui->widgetCount].savedHeight = w->height;
-    gui->widgetCount++;
-}
-
-void taGUI_ClearScreen(taGUIcontext*) {}
-
-void taGUI_MainLoop(taGUIcontext* gui) {
-    while (gui->running == 1) gui->IdleProc();
-}
-
-void taGUI_UpdateStyle(taGUIcontext*) {}
-void taGUI_Destroy(taGUIcontext*) {}
-
 int taGUI_Init(taGUIcontext* gui) {
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (!display) {
+        printf("CreateRGBSurface failed: %s\n", "no display surface");
+        return 0;
+    }
+    gui->workSurface = SDL_CreateRGBSurface(SDL_HWSURFACE, display->w, display->h, 32, RMASK, GMASK, BMASK, AMASK);
+    if (!gui->workSurface) {
+        printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+        return 0;
+    }
+    // The working surface is copied to the display as it is: its alpha
+    // channel must not make anything see-through.
+    SDL_SetAlpha(gui->workSurface, 0, SDL_ALPHA_OPAQUE);
+    gui->fullScreenSurface = SDL_CreateRGBSurface(SDL_HWSURFACE, 640, 480, 32, RMASK, GMASK, BMASK, AMASK);
+    if (!gui->fullScreenSurface) {
+        printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+        SDL_FreeSurface(gui->workSurface);
+        gui->workSurface = nullptr;
+        return 0;
+    }
+    gui->titleFont = LoadFont("data/font_1.bmp");
+    if (!gui->titleFont) {
+        printf("Couldnt load Font1\n");
+        exit(1);
+    }
+    gui->textFont = LoadFont("data/font_2.bmp");
+    if (!gui->textFont) {
+        printf("Couldnt load Font2\n");
+        exit(1);
+    }
     gui->widgetCount = 0;
     gui->style = 0;
     gui->AddWidget = taGUI_AddWidget;
@@ -34,5 +117,127 @@ int taGUI_Init(taGUIcontext* gui) {
     gui->UpdateStyle = taGUI_UpdateStyle;
     gui->IdleProc = taGUI_defaultIdleProc;
     gui->running = 1;
+    gui->ClearScreen(gui);
     return 1;
+}
+
+void taGUI_AddWidget(taGUIcontext* gui, taGUIwidget* w) {
+    if (!w) return;
+    if (gui->widgetCount >= TAGUI_MAX_WIDGETS) {
+        printf("GUI:No room for pane \"%.*s\": all %u panes are in use\n", TAGUI_TITLE_SIZE - 1, w->title,
+               unsigned(TAGUI_MAX_WIDGETS));
+        // The caller discards its record, so the refused pane's lines would
+        // have no owner left.
+        taGUIwidget_releaseLines(w);
+        return;
+    }
+    taGUIwidget& copy = gui->widgets[gui->widgetCount];
+    copy = *w;
+    copy.title[TAGUI_TITLE_SIZE - 1] = '\0';
+    copy.id = gui->widgetCount;
+    copy.savedHeight = w->height;
+    gui->widgetCount++;
+}
+
+void taGUI_ClearScreen(taGUIcontext* gui) {
+    if (gui->workSurface)
+        SDL_FillRect(gui->workSurface, nullptr, SDL_MapRGB(gui->workSurface->format, 0, 105, 153));
+}
+
+void taGUI_MainLoop(taGUIcontext* gui) {
+    if (gui->running != 1) return;
+    do {
+        gui->IdleProc();
+        bool anyContent = false, anyLayout = false;
+        for (uint32_t i = 0; i < gui->widgetCount; i++) {
+            taGUIwidget& w = gui->widgets[i];
+            anyContent |= w.contentDirty == 1;
+            if (w.redrawAll == 1) {
+                anyLayout = true;
+                w.redrawAll = 0;
+            }
+        }
+        // Asked every turn: a change of display mode (F4) may replace the
+        // display surface, and a pointer kept from before would dangle.
+        SDL_Surface* display = SDL_GetVideoSurface();
+        if (anyContent && !anyLayout) partialRedraw(gui, display);
+        if (anyLayout) fullRedraw(gui, display);
+        SDL_Event event;
+        SDL_PollEvent(&event);
+    } while (gui->running == 1);
+}
+
+void taGUI_UpdateStyle(taGUIcontext* gui) {
+    SDL_Surface* work = gui->workSurface;
+    if (gui->style > 2 || !work) return;
+    if (gui->style == 2) setDisplay(640, 480);
+    else setDisplay(800, 600);
+    // Only the emulator's five panes are placed; a GUI holding fewer has
+    // nothing at the missing indexes to move.
+    if (gui->widgetCount <= FPU_REGS) return;
+    taGUIwidget* p = gui->widgets;
+    switch (gui->style) {
+    case 0:
+        p[VIDEO].ExternalDraw = taGUIwidget_external_draw;
+        p[VIDEO].InternalDraw = taGUIwidget_image_internal_draw;
+        p[VIDEO].x = 0;
+        p[VIDEO].y = 0;
+        openPane(p[VIDEO]);
+        p[LOG].x = 0;
+        p[LOG].y = 410;
+        openPane(p[LOG]);
+        park(p[OPCODES], work);
+        park(p[INT_REGS], work);
+        park(p[FPU_REGS], work);
+        break;
+    case 1:
+        p[VIDEO].ExternalDraw = taGUIwidget_external_draw;
+        p[VIDEO].InternalDraw = taGUIwidget_image_internal_draw;
+        p[VIDEO].x = 0;
+        p[VIDEO].y = 0;
+        collapse(p[VIDEO]);
+        p[LOG].x = 0;
+        p[LOG].y = work->h - p[LOG].height;
+        openPane(p[LOG]);
+        p[OPCODES].x = p[LOG].width;
+        p[OPCODES].y = work->h - p[LOG].height;
+        openPane(p[OPCODES]);
+        p[INT_REGS].x = 0;
+        p[INT_REGS].y = 22;
+        openPane(p[INT_REGS]);
+        p[FPU_REGS].x = p[INT_REGS].width;
+        p[FPU_REGS].y = 22;
+        openPane(p[FPU_REGS]);
+        break;
+    default:
+        p[VIDEO].ExternalDraw = taGUIwidget_null_external_draw;
+        p[VIDEO].InternalDraw = taGUIwidget_image_internal_draw_fullscreen;
+        p[VIDEO].x = int32_t(uint32_t(work->w - p[VIDEO].width) >> 1);
+        p[VIDEO].y = int32_t(uint32_t(work->h - p[VIDEO].savedHeight) >> 1);
+        openPane(p[VIDEO]);
+        park(p[LOG], work);
+        park(p[OPCODES], work);
+        park(p[INT_REGS], work);
+        park(p[FPU_REGS], work);
+        break;
+    }
+    p[VIDEO].redrawAll = 1;
+}
+
+void taGUI_Destroy(taGUIcontext* gui) {
+    printf("\nDestroy taGUI\n");
+    fflush(stdout);
+    for (uint32_t i = 0; i < gui->widgetCount; i++) {
+        taGUIwidget& w = gui->widgets[i];
+        if (w.Free) w.Free(&w);
+    }
+    // Output arriving after this point finds no panes and is dropped.
+    gui->widgetCount = 0;
+    FreeFont(gui->titleFont);
+    FreeFont(gui->textFont);
+    gui->titleFont = gui->textFont = nullptr;
+    SDL_FreeSurface(gui->workSurface);
+    SDL_FreeSurface(gui->fullScreenSurface);  // also the GUI's; nobody else releases it
+    gui->workSurface = gui->fullScreenSurface = nullptr;
+    printf("Destroy taGUI...Done\n");
 }
