@@ -178,6 +178,13 @@ void taGUIwidget_addText(taGUIwidget* w, const char* text) {
             return;
         }
     }
+    if (!w->lastLine) {
+        // A list handed over without its tail: find it once.
+        w->lineCount = 0;
+        taGUIline* node = w->lines;
+        for (; node->next; node = node->next) w->lineCount++;
+        w->lastLine = node;
+    }
     taGUIline* last = w->lastLine;
     char* copy = strdup(text ? text : "");
     if (!copy) return;
