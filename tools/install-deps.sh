@@ -9,7 +9,7 @@ packages=(
   libsdl1.2-dev libsdl-gfx1.2-dev libiniparser-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils libx11-dev
   zlib1g-dev xfonts-base
   clang
 )
