@@ -214,4 +214,30 @@ TEST_F(InputTest, CloseButtonCollapsesAndReopensAPane) {
     EXPECT_EQ(log.redrawAll, 1);
 }
 
+// The same through the panes' own title-bar hit test.
+TEST(InputWithPanes, TopmostTitleBarIsDraggedAndTheButtonCollapses) {
+    SetUpTestPanes();  // all five at (0, 0), widths 322, 450, 250, 180, 180
+    DragAndDrop = 0;
+    WidgetID_Click = UINT32_MAX;
+    const SDL_Event onAll = press(100, 10);
+    FilterEvents(&onAll);
+    EXPECT_EQ(DragAndDrop, 1);
+    EXPECT_EQ(WidgetID_Click, 4u);
+    const SDL_Event up = release();
+    FilterEvents(&up);
+
+    taGUIwidget& log = ZolvGUI.widgets[1];
+    log.x = 300;
+    log.y = 300;
+    const SDL_Event onButton = press(300 + 450 - 10, 310);
+    FilterEvents(&onButton);
+    EXPECT_EQ(log.openState, 2);
+    EXPECT_EQ(log.height, 22);
+    EXPECT_EQ(DragAndDrop, 0);
+    const SDL_Event belowBar = press(400, 300 + 22);
+    FilterEvents(&belowBar);
+    EXPECT_EQ(log.openState, 2) << "a press below the bar is no hit";
+    EXPECT_EQ(DragAndDrop, 0);
+}
+
 }  // namespace

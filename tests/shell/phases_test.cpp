@@ -199,6 +199,7 @@ TEST_F(PhasesTest, StartUpRunsEveryStepThenInstallsTheRunProcedure) {
 }
 
 void refusePath() { ElfPathRefused = 1; ElfToExecute[0] = '\0'; }
+void missingFile() { snprintf(ElfToExecute, sizeof ElfToExecute, "%s", "no/such.elf"); }
 void dropVideoImage() { ReleaseMainScreen(); }
 
 TEST_F(PhasesTest, StartUpFailuresStopWithTheFatalMessage) {
@@ -212,6 +213,9 @@ TEST_F(PhasesTest, StartUpFailuresStopWithTheFatalMessage) {
     const Case cases[] = {
         {"over-long executable path", refusePath,
          "File:General:Elf in ./zolv.ini is longer than 255 characters, not opened",
+         "FATAL ERROR while emulator initialisation....Sorry Exiting", 5},
+        {"missing executable", missingFile,
+         "File:Error opening :no/such.elf: No such file or directory",
          "FATAL ERROR while emulator initialisation....Sorry Exiting", 5},
         {"no video image for the GS", dropVideoImage, nullptr,
          "FATAL ERROR while graphics initialisation...Sorry Exiting", 10},
@@ -293,7 +297,8 @@ TEST_F(PhasesTest, VideoImageIsReleasedOnceWhicheverReleaserRuns) {
             MainScreen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0x00FF0000, 0x0000FF00,
                                               0x000000FF, 0xFF000000);
         taGUIwidget& video = ZolvGUI.widgets[0];
-        video.image = MainScreen;
+        ASSERT_NE(video.AttachImage, nullptr);
+        video.AttachImage(&video, MainScreen);
         testing::internal::CaptureStdout();
         if (gsOpened) GSclose();
         if (video.Free) video.Free(&video);
