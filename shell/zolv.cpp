@@ -14,6 +14,7 @@
 #include "loader/elf_file.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_unattended.h"
 
 int32_t zolvInitState = 0;
 int32_t IsInitOK = 0;
@@ -124,12 +125,16 @@ void taGUI_ZolvProc() {
     zolvRunCalls.dmaUpdate();
     zolvRunCalls.gsUpdate();
     zolvRunCalls.handlerReturn();
+    ZolvUnattendedTurnEnded();
 }
 
 void taGUI_ZolvEndingProc() {
     char line[112];
     switch (zolvEndingState) {
-    case 0: PrintToEmuOutput("...Stop Interpreter"); break;
+    case 0:
+        ZolvUnattendedShutdownBegins();   // while memory and the video image still exist
+        PrintToEmuOutput("...Stop Interpreter");
+        break;
     case 1:
         snprintf(line, sizeof line, "Stop at PC = 0x%8.8llx after %lld instructions",
                  static_cast<unsigned long long>(MipsCpu.pc), static_cast<long long>(MipsCpu.instructionCount));

@@ -7,6 +7,7 @@
 #include "gui/tagui_widget.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_unattended.h"
 
 constexpr Uint32 kVideoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
 
@@ -38,7 +39,7 @@ int ZolvMain() {
         exit(1);
     }
     atexit(SDL_Quit);
-    ZolvLoadConfig();
+    ZolvCommandLineAfterConfig(ZolvLoadConfig());
 
     if (!SDL_SetVideoMode(800, 600, taGUI_MainScreenBPP, kVideoFlags)) {
         printf("Couldn't set video mode: %s\n", SDL_GetError());

@@ -1,0 +1,13 @@
+// Standard output for unattended runs: progress and speed lines rewrite
+// themselves with carriage returns and end without a line feed, so whoever
+// needs a line of its own has to know whether standard output stands at the
+// start of a line.
+#pragma once
+
+// Routes standard output through a stream that remembers its last byte.
+// Called once, before anything is printed.
+void ZolvTrackStdoutLines();
+
+// Makes sure that what is printed next begins a line (a line feed is written
+// only when the output stands in the middle of one).
+void ZolvStartStdoutLine();

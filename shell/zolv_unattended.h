@@ -1,0 +1,49 @@
+// Unattended runs: what the command line changes in the emulator's life, as
+// hooks the program entry, the run procedure and the shutdown call. Without
+// options every hook leaves the emulator exactly as it is.
+#pragma once
+#include <cstdint>
+#include "shell/zolv_cli.h"
+#include "shell/zolv_run_end.h"
+
+extern ZolvOptions zolvOptions;
+
+// What the hooks have seen of the run so far.
+struct ZolvUnattendedState {
+    bool echoLog = false;          // log lines go to standard output too
+    bool runEnded = false;         // the outcome is decided
+    bool shutdownSeen = false;     // the end actions have run
+    bool outputsFailed = false;    // a snapshot or dump could not be written
+    ZolvRunOutcome outcome{ZolvEndReason::UserEnded, 0, "ended by the user"};
+    uint64_t framesPresented = 0;
+    void (*emulatorGsUpdate)() = nullptr;   // the frame pacing the counter wraps
+};
+extern ZolvUnattendedState zolvUnattended;
+
+// Before SDL starts: parses the command line, answers --help, --version and
+// --check, and selects SDL's dummy video driver for --headless. Returns -1 to
+// go on, otherwise the process's exit status.
+int ZolvCommandLineBegin(int argc, const char* const* argv);
+
+// After ./zolv.ini was read (`configResult` as ZolvLoadConfig returned it):
+// the executable of the command line replaces "General:Elf", and when the file
+// could not be read it brings the video defaults with it.
+void ZolvCommandLineAfterConfig(int configResult);
+
+// At the end of every run-procedure turn: ends the run at a limit, or in
+// headless mode when the CPU is paused.
+void ZolvUnattendedTurnEnded();
+
+// First step of the shutdown, before anything is released: the snapshot, the
+// register view, the memory dumps and the summary line.
+void ZolvUnattendedShutdownBegins();
+
+// Copies a log pane line to standard output in headless runs.
+void ZolvEchoLogLine(const char* text);
+
+// The process's exit status, given the one the emulator would return.
+int ZolvCommandLineExitStatus(int emulatorStatus);
+
+// Ends the run with `outcome` unless it has ended already: pauses the CPU and
+// installs the shutdown procedure.
+void ZolvEndRun(const ZolvRunOutcome& outcome);

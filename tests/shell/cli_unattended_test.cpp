@@ -1,0 +1,196 @@
+// The hooks of unattended runs driven turn by turn, with the CPU, memory and
+// panes set up by hand.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "cpu/r5900.h"
+#include "gui/tagui.h"
+#include "memory/r5900_memory.h"
+#include "shell/zolv.h"
+#include "shell/zolv_unattended.h"
+#include "support/capture.h"
+
+namespace {
+
+constexpr uint32_t kPc = 0x00100040;
+
+void putWord(uint32_t address, uint32_t word) { memcpy(MipsMemory + (address & 0x1FFFFFF), &word, 4); }
+
+class CliUnattended : public ::testing::Test {
+protected:
+    ZolvRunCalls savedCalls = zolvRunCalls;
+    MipsCpuRecord savedCpu = MipsCpu;
+
+    void SetUp() override {
+        ASSERT_TRUE(MipsMemoryAlloc());
+        SetUpTestPanes();
+        memset(&MipsCpu, 0, sizeof MipsCpu);
+        MipsCpu.pc = kPc;
+        ZolvGUI.IdleProc = taGUI_ZolvProc;
+        zolvUnattended = ZolvUnattendedState{};
+    }
+    void TearDown() override {
+        FreeAllMemory();
+        zolvRunCalls = savedCalls;
+        MipsCpu = savedCpu;
+        zolvOptions = ZolvOptions{};
+        zolvUnattended = ZolvUnattendedState{};
+    }
+
+    void options(std::vector<const char*> args) {
+        args.insert(args.begin(), "zolv");
+        ASSERT_EQ(ZolvParseCommandLine(int(args.size()), args.data(), zolvOptions, stdout, stderr),
+                  ZolvCliResult::Run);
+        ZolvCommandLineAfterConfig(1);
+    }
+
+    bool ended() const { return ZolvGUI.IdleProc == taGUI_ZolvEndingProc; }
+};
+
+}  // namespace
+
+TEST_F(CliUnattended, APauseIsNamedFromTheWordAtPc) {
+    struct Case { const char* what; uint32_t word; uint64_t v1, a0; ZolvEndReason reason; uint8_t code; const char* detail; };
+    const Case cases[] = {
+        {"Exit call", 0x0000000C, 4, 0x1FF, ZolvEndReason::ExitCall, 0xFF, "Exit kernel call with status 255"},
+        {"Exit call by its negative twin's number", 0x0000000C, 0x104, 7, ZolvEndReason::ExitCall, 7,
+         "Exit kernel call with status 7"},
+        {"unassigned kernel call", 0x0000000C, 26, 0, ZolvEndReason::Paused, 0, "unassigned kernel call 26 (0x1a)"},
+        {"pausing kernel call", 0x0000000C, 6, 0, ZolvEndReason::Paused, 0, "kernel call SYSCALL_LoadPS2Exe (6) paused"},
+        {"unassigned instruction", 0x4C000000, 0, 0, ZolvEndReason::Paused, 0,
+         "unassigned instruction NI (word 0x4c000000)"},
+        {"pause stub", 0x5C000000, 0, 0, ZolvEndReason::Paused, 0,
+         "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
+        {"executed word: a refused access paused it", 0x24420001, 0, 0, ZolvEndReason::Paused, 0,
+         "paused (the log tells why)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putWord(kPc, c.word);
+        MipsCpu.gpr[3].lo = c.v1;
+        MipsCpu.gpr[4].lo = c.a0;
+        const ZolvRunOutcome o = ZolvDescribePause();
+        EXPECT_EQ(int(o.reason), int(c.reason));
+        EXPECT_EQ(o.exitCode, c.code);
+        EXPECT_EQ(o.detail, c.detail);
+    }
+    MipsCpu.pc = 0x00000010;   // below main RAM's first window
+    EXPECT_EQ(ZolvDescribePause().detail, "paused at a pc outside guest memory");
+}
+
+TEST_F(CliUnattended, HeadlessRunEndsAtAPauseAWindowedOneDoesNot) {
+    putWord(kPc, 0x4C000000);
+    options({"--max-instructions", "100000"});
+    MipsCpu.runMode = 1;
+    ZolvUnattendedTurnEnded();
+    EXPECT_FALSE(ended()) << "with a window the user resumes a paused CPU";
+
+    options({"--headless"});
+    MipsCpu.runMode = 0;
+    ZolvUnattendedTurnEnded();
+    EXPECT_FALSE(ended());
+    MipsCpu.runMode = 1;
+    ZolvUnattendedTurnEnded();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(zolvUnattended.outcome.detail, "unassigned instruction NI (word 0x4c000000)");
+    ZolvUnattendedShutdownBegins();
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 125);
+}
+
+TEST_F(CliUnattended, InstructionLimitEndsTheRunAndPausesTheCpu) {
+    options({"--max-instructions=5000"});
+    MipsCpu.instructionCount = 4999;
+    ZolvUnattendedTurnEnded();
+    EXPECT_FALSE(ended());
+    MipsCpu.instructionCount = 5001;
+    ZolvUnattendedTurnEnded();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(MipsCpu.runMode, 1);
+    EXPECT_EQ(zolvUnattended.outcome.detail, "instruction limit 5000 reached");
+    ZolvUnattendedShutdownBegins();
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 124);
+}
+
+TEST_F(CliUnattended, AnExitInTheTurnThatReachesTheLimitKeepsItsStatus) {
+    putWord(kPc, 0x0000000C);
+    MipsCpu.gpr[3].lo = 4;
+    MipsCpu.gpr[4].lo = 3;
+    options({"--headless", "--max-instructions", "10"});
+    MipsCpu.instructionCount = 1000;
+    MipsCpu.runMode = 1;
+    ZolvUnattendedTurnEnded();
+    ZolvUnattendedShutdownBegins();
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 3);
+}
+
+// Stands for the frame pacing: presents a frame every third turn by setting
+// the video pane's content flag, as the real one does.
+static int pacingTurns = 0;
+static void presentEveryThirdTurn() {
+    if (++pacingTurns % 3 == 0) ZolvGUI.widgets[0].contentDirty = 1;
+}
+
+TEST_F(CliUnattended, FramesAreCountedAsThePacingPresentsThem) {
+    pacingTurns = 0;
+    zolvRunCalls.gsUpdate = presentEveryThirdTurn;
+    options({"--max-frames", "2"});
+    ASSERT_NE(zolvRunCalls.gsUpdate, presentEveryThirdTurn) << "the counter wraps the pacing";
+
+    // A content flag still waiting for its redraw is not a new frame, and it
+    // is still set afterwards.
+    ZolvGUI.widgets[0].contentDirty = 1;
+    zolvRunCalls.gsUpdate();
+    EXPECT_EQ(ZolvGUI.widgets[0].contentDirty, 1);
+    EXPECT_EQ(zolvUnattended.framesPresented, 0u);
+    ZolvUnattendedTurnEnded();
+    ZolvGUI.widgets[0].contentDirty = 0;   // the main loop's redraw
+    for (int turn = 2; turn <= 5; ++turn) {
+        zolvRunCalls.gsUpdate();
+        ZolvUnattendedTurnEnded();
+        EXPECT_FALSE(ended()) << "turn " << turn;
+        ZolvGUI.widgets[0].contentDirty = 0;   // the main loop's redraw
+    }
+    zolvRunCalls.gsUpdate();
+    ZolvUnattendedTurnEnded();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(zolvUnattended.framesPresented, 2u);
+    EXPECT_EQ(zolvUnattended.outcome.detail, "frame limit 2 reached");
+}
+
+TEST_F(CliUnattended, EndingsWithoutADecidedOutcome) {
+    // The user ended it (Escape): the emulator's own status.
+    options({"--max-instructions", "100"});
+    ZolvUnattendedShutdownBegins();
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 0);
+    EXPECT_EQ(ZolvCommandLineExitStatus(1), 1);
+
+    // No shutdown at all: start-up gave up.
+    zolvUnattended = ZolvUnattendedState{};
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 1);
+}
+
+TEST_F(CliUnattended, AFailedOutputMakesTheRunFail) {
+    putWord(kPc, 0x0000000C);
+    MipsCpu.gpr[3].lo = 4;
+    MipsCpu.gpr[4].lo = 0;
+    options({"--headless", "--dump-memory", "0x0:4:/nonexistent/never.bin"});
+    MipsCpu.runMode = 1;
+    ZolvUnattendedTurnEnded();
+    ZolvUnattendedShutdownBegins();
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 1) << "the program passed, but its dump is missing";
+}
+
+TEST_F(CliUnattended, WithoutOptionsNothingChanges) {
+    const ZolvRunCalls before = zolvRunCalls;
+    ZolvCommandLineAfterConfig(-1);
+    EXPECT_EQ(zolvRunCalls.gsUpdate, before.gsUpdate);
+    MipsCpu.runMode = 1;
+    MipsCpu.instructionCount = ~0ull;
+    ZolvUnattendedTurnEnded();
+    EXPECT_FALSE(ended());
+    ZolvUnattendedShutdownBegins();
+    EXPECT_FALSE(zolvUnattended.shutdownSeen);
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 0);
+    EXPECT_EQ(ZolvCommandLineExitStatus(1), 1);
+}
