@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "shell/zolv_config.h"
+#include "shell/zolv_data_path.h"
 
 taGUIcontext ZolvGUI;
 SDL_Surface* video_screen = nullptr;
@@ -98,12 +99,12 @@ int taGUI_Init(taGUIcontext* gui) {
         gui->workSurface = nullptr;
         return 0;
     }
-    gui->titleFont = LoadFont("data/font_1.bmp");
+    gui->titleFont = LoadFont(ZolvFindDataFile("data/font_1.bmp").c_str());
     if (!gui->titleFont) {
         printf("Couldnt load Font1\n");
         exit(1);
     }
-    gui->textFont = LoadFont("data/font_2.bmp");
+    gui->textFont = LoadFont(ZolvFindDataFile("data/font_2.bmp").c_str());
     if (!gui->textFont) {
         printf("Couldnt load Font2\n");
         exit(1);
