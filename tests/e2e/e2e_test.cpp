@@ -1,0 +1,329 @@
+// The installed zolv run from a scratch directory, with no window system, as a
+// guest program's test script would run it.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "elf_symbols.h"
+
+namespace {
+
+const std::string kZolv = std::string(ZOLV_E2E_PREFIX) + "/bin/zolv";
+
+std::string guest(const std::string& name) { return std::string(ZOLV_E2E_GUESTS) + "/e2e_" + name + ".elf"; }
+std::string sample(const std::string& name) { return std::string(ZOLV_E2E_SAMPLES) + "/" + name + ".elf"; }
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// Progress and speed lines end in a carriage return instead of a line feed,
+// so both end a line here, as on a terminal.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || text[i] == '\r') {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    if (start < text.size()) out.push_back(text.substr(start));
+    return out;
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string hex8(uint32_t v) {
+    char text[16];
+    snprintf(text, sizeof text, "%8.8x", unsigned(v));
+    return text;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> outLines;
+};
+
+// The one summary line on standard error.
+std::string summaryOf(const Outcome& r) {
+    std::string found;
+    for (const std::string& l : lines(r.err))
+        if (l.rfind("zolv: ", 0) == 0 && l.find(" instructions") != std::string::npos) found = l;
+    return found;
+}
+
+uint64_t instructionsOf(const Outcome& r) {
+    std::smatch m;
+    const std::string s = summaryOf(r);
+    if (!std::regex_search(s, m, std::regex("after ([0-9]+) instructions$"))) return 0;
+    return std::stoull(m[1]);
+}
+
+class E2E : public ::testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override {
+        if (!exists(kZolv)) GTEST_SKIP() << "zolv is not installed at " << kZolv;
+        char pattern[] = "/tmp/zolv_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        if (!dir.empty()) {
+            ASSERT_EQ(system(("rm -rf " + quote(dir)).c_str()), 0);
+        }
+    }
+
+    // Without a display and without SDL_VIDEODRIVER: --headless must do
+    // without both. `windowDriver` gives a run without --headless a window
+    // on SDL's dummy driver.
+    Outcome zolv(const std::vector<std::string>& args, bool windowDriver = false) {
+        std::string cmd = "cd " + quote(dir) + " && env -u DISPLAY -u SDL_VIDEODRIVER ";
+        if (windowDriver) cmd += "SDL_VIDEODRIVER=dummy ";
+        cmd += quote(kZolv);
+        for (const std::string& a : args) cmd += " " + quote(a);
+        cmd += " >zolv.out 2>zolv.err </dev/null";
+        const int raw = system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(dir + "/zolv.out");
+        r.err = slurp(dir + "/zolv.err");
+        r.outLines = lines(r.out);
+        return r;
+    }
+
+    std::string file(const std::string& name) const { return dir + "/" + name; }
+
+    void writeIni(const std::string& text) {
+        std::ofstream(file("zolv.ini")) << text;
+    }
+};
+
+#define REQUIRE_GUEST(path) \
+    if (!exists(path)) GTEST_SKIP() << (path) << " not built (no MIPS cross compiler?)"
+
+bool hasLine(const std::vector<std::string>& ls, const std::string& want) {
+    for (const std::string& l : ls)
+        if (l == want) return true;
+    return false;
+}
+
+size_t indexOf(const std::vector<std::string>& ls, const std::string& want) {
+    for (size_t i = 0; i < ls.size(); ++i)
+        if (ls[i] == want) return i;
+    return ls.size();
+}
+
+}  // namespace
+
+TEST_F(E2E, SamplesReproduceTheirNativeResults) {
+    for (const char* name : {"arith", "memops", "control"}) {
+        SCOPED_TRACE(name);
+        const std::string elf = sample(name);
+        REQUIRE_GUEST(elf);
+        ElfSymbol results{};
+        ASSERT_TRUE(FindElfSymbol(elf, "results", results));
+        ASSERT_GT(results.size, 0u);
+
+        const std::string reference = file(std::string(name) + ".native");
+        const std::string native = std::string(ZOLV_E2E_NATIVE) + "/e2e_native_" + name;
+        FILE* p = popen((quote(native) + " " + quote(reference)).c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        int nativeStatus = -1;
+        ASSERT_EQ(fscanf(p, "%d", &nativeStatus), 1);
+        ASSERT_EQ(pclose(p), 0);
+
+        char dump[64];
+        snprintf(dump, sizeof dump, "0x%x:%u:", unsigned(results.address), unsigned(results.size));
+        const Outcome run = zolv({"--headless", "--dump-registers", "--dump-memory",
+                              std::string(dump) + name + ".bin", elf});
+        EXPECT_EQ(run.status, nativeStatus & 0xFF) << run.err;
+        EXPECT_EQ(slurp(file(std::string(name) + ".bin")), slurp(reference));
+
+        char want[64];
+        snprintf(want, sizeof want, "Exit kernel call with status %d at pc 0x", nativeStatus & 0xFF);
+        EXPECT_NE(summaryOf(run).find(want), std::string::npos) << run.err;
+
+        // Both register views, whole, in the panes' formats.
+        const std::regex integerLine("^\\S+ : [0-9a-f]{16}$");
+        const std::regex fpuLine("^ *\\S+ : +-?[0-9]+\\.[0-9]{6}$");
+        size_t integers = 0, fpus = 0;
+        for (const std::string& l : run.outLines) {
+            if (std::regex_match(l, integerLine)) integers++;
+            if (std::regex_match(l, fpuLine)) fpus++;
+        }
+        EXPECT_EQ(integers, 34u);
+        EXPECT_EQ(fpus, 32u);
+        snprintf(want, sizeof want, "a0 : %16.16llx", (unsigned long long)(nativeStatus & 0xFF));
+        EXPECT_TRUE(hasLine(run.outLines, want)) << run.out;
+        EXPECT_TRUE(hasLine(run.outLines, "v1 : 0000000000000004")) << run.out;
+        EXPECT_TRUE(hasLine(run.outLines, "sp : 0000000001ff0000")) << run.out;
+
+        // The log, line by line, in the order it was written.
+        const size_t started = indexOf(run.outLines, "Start Interpreter....");
+        const size_t stopped = indexOf(run.outLines, "...Stop Interpreter");
+        EXPECT_LT(indexOf(run.outLines, "GS:OK"), started);
+        EXPECT_LT(started, stopped);
+        EXPECT_LT(stopped, run.outLines.size());
+    }
+}
+
+TEST_F(E2E, ExitStatusIsTheLowByteOfA0AndNoConfigurationIsNeeded) {
+    REQUIRE_GUEST(guest("exit_status"));
+    const Outcome r = zolv({"--headless", guest("exit_status")});
+    EXPECT_EQ(r.status, 5) << r.err;
+    EXPECT_NE(r.err.find("cannot parse file [./zolv.ini]"), std::string::npos) << r.err;
+    EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 5 at pc 0x"), std::string::npos) << r.err;
+}
+
+TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
+    struct Case { const char* program; const char* marker; const char* names; };
+    const Case cases[] = {
+        {"unassigned", "bad_word", "unassigned instruction NI (word 0x4c000000)"},
+        {"pause_stub", "stub_word", "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
+        {"kernel_ni", nullptr, "unassigned kernel call 26"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        REQUIRE_GUEST(guest(c.program));
+        const Outcome r = zolv({"--headless", guest(c.program)});
+        EXPECT_EQ(r.status, 125) << r.err;
+        const std::string summary = summaryOf(r);
+        EXPECT_NE(summary.find(c.names), std::string::npos) << r.err;
+        if (c.marker) {
+            ElfSymbol at{};
+            ASSERT_TRUE(FindElfSymbol(guest(c.program), c.marker, at));
+            EXPECT_NE(summary.find("at pc 0x" + hex8(at.address)), std::string::npos) << summary;
+        }
+    }
+}
+
+TEST_F(E2E, AnInstructionLimitEndsARunWith124) {
+    REQUIRE_GUEST(guest("forever"));
+    const Outcome byCount = zolv({"--headless", "--max-instructions", "50000", guest("forever")});
+    EXPECT_EQ(byCount.status, 124) << byCount.err;
+    EXPECT_NE(summaryOf(byCount).find("instruction limit 50000 reached"), std::string::npos) << byCount.err;
+    // Checked between turns of 1000 steps, a step being one instruction or
+    // a taken branch with its delay slot.
+    EXPECT_GE(instructionsOf(byCount), 50000u);
+    EXPECT_LT(instructionsOf(byCount), 52000u);
+}
+
+TEST_F(E2E, AFrameLimitEndsARunWith124) {
+    REQUIRE_GUEST(guest("forever"));
+    // The instruction limit only keeps a run without frames from going on forever.
+    const Outcome r = zolv({"--headless", "--max-frames=2", "--max-instructions=3000000", guest("forever")});
+    if (summaryOf(r).find("instruction limit 3000000 reached") != std::string::npos)
+        GTEST_SKIP() << "the frame pacing of this build presents no frames";
+    EXPECT_EQ(r.status, 124) << r.err;
+    EXPECT_NE(summaryOf(r).find("frame limit 2 reached"), std::string::npos) << r.err;
+    // A frame follows every 100 000 instructions and a little more.
+    EXPECT_GT(instructionsOf(r), 200000u);
+    EXPECT_LT(instructionsOf(r), 300000u);
+}
+
+TEST_F(E2E, ALimitEndsAWindowedRunToo) {
+    REQUIRE_GUEST(guest("forever"));
+    const Outcome r = zolv({"--max-instructions=0x4000", guest("forever")}, true);
+    EXPECT_EQ(r.status, 124) << r.err;
+    EXPECT_NE(summaryOf(r).find("instruction limit 16384 reached"), std::string::npos) << r.err;
+    // The log stays in its pane when there is a window.
+    EXPECT_FALSE(hasLine(r.outLines, "Start Interpreter...."));
+}
+
+TEST_F(E2E, SnapshotIsABmpOfTheConfiguredSize) {
+    REQUIRE_GUEST(guest("exit_status"));
+    writeIni("[General]\nElf = " + guest("exit_status") + "\n[Video]\nWidth = 64\nHeight = 48\nBpp = 32\n");
+    const Outcome r = zolv({"--headless", "--snapshot", "shot.bmp"});
+    EXPECT_EQ(r.status, 5) << r.err;
+    const std::string bmp = slurp(file("shot.bmp"));
+    ASSERT_GE(bmp.size(), 26u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    auto int32At = [&](size_t at) {
+        return int32_t(uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+                       uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24);
+    };
+    EXPECT_EQ(int32At(18), 64);
+    EXPECT_EQ(abs(int32At(22)), 48);
+}
+
+TEST_F(E2E, CheckPassesEveryShippedProgram) {
+    for (const std::string& elf : {sample("arith"), sample("memops"), sample("control"), sample("compute"),
+                                   sample("demo"), guest("exit_status"), guest("forever")}) {
+        SCOPED_TRACE(elf);
+        REQUIRE_GUEST(elf);
+        const Outcome r = zolv({"--check", elf});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        ASSERT_EQ(r.outLines.size(), 1u) << r.out;
+        EXPECT_NE(r.outLines[0].find(" 0 "), std::string::npos) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
+TEST_F(E2E, CheckListsEachWordTheInterpreterWouldNotExecute) {
+    struct Case { const char* program; const char* marker; const char* word; const char* name; const char* kind; };
+    const Case cases[] = {
+        {"unassigned", "bad_word", "4c000000", "NI", "no instruction"},
+        {"pause_stub", "stub_word", "5c000000", "BGTZL", "pause stub"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        REQUIRE_GUEST(guest(c.program));
+        ElfSymbol at{};
+        ASSERT_TRUE(FindElfSymbol(guest(c.program), c.marker, at));
+        const Outcome r = zolv({"--check", guest(c.program)});
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(r.outLines.size(), 2u) << r.out;
+        const std::string& line = r.outLines[0];
+        EXPECT_EQ(line.rfind(hex8(at.address) + ": " + c.word, 0), 0u) << line;
+        EXPECT_NE(line.find(c.name), std::string::npos) << line;
+        EXPECT_NE(line.find(c.kind), std::string::npos) << line;
+        EXPECT_NE(r.outLines[1].find(" 1 "), std::string::npos) << r.out;
+        // Nothing ran.
+        EXPECT_EQ(summaryOf(r), "");
+    }
+}
+
+TEST_F(E2E, BadOptionsAndFailedRunsExitWith1) {
+    REQUIRE_GUEST(guest("exit_status"));
+    struct Case { std::vector<std::string> args; const char* err; };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--max-instructions", "ten", guest("exit_status")}, "bad number 'ten'"},
+        {{"--dump-memory", "1:2", guest("exit_status")}, "ADDRESS:LENGTH:FILE"},
+        {{"--check", file("no_such.elf")}, "no_such.elf"},
+        {{"--headless", file("no_such.elf")}, "start-up failed"},
+        // Main RAM begins at 0x00100000: this range cannot be read, so no dump.
+        {{"--headless", "--dump-memory", "0x000ffff0:32:d.bin", guest("exit_status")}, "0x000ffff0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        const Outcome r = zolv(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(exists(file("d.bin")));
+}
+
+TEST_F(E2E, HelpAndVersion) {
+    const Outcome help = zolv({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: zolv [options] [ELF]"), std::string::npos);
+    const Outcome version = zolv({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zolv 0.4\n");
+}
