@@ -29,7 +29,8 @@ void releaseTable() {
     MipsCpu.currentDecoded = nullptr;
 }
 
-void reportOutsideRange() {
+// Kept out of line so the stepper needs no stack frame of its own.
+__attribute__((noinline, cold)) void reportOutsideRange() {
     // Once per pause: the run procedure keeps calling until its batch ends.
     if (MipsCpu.runMode == 1) return;
     char line[112];
@@ -39,7 +40,9 @@ void reportOutsideRange() {
     MipsCpu.runMode = 1;
 }
 
-void traceStep() {
+__attribute__((noinline, cold)) void reportStaleRecord() { std::printf("Error : IndexPrefetch NOT CORRECT\n"); }
+
+__attribute__((noinline)) void traceStep() {
     PrintToOpcodeOutput(debugTempText);
     MipsCpuPrintRegtoOutput();
     MipsCpuFPR1PrintRegtoOutput();
@@ -105,7 +108,7 @@ void MipsUpdateCpu() {
     uint32_t word;
     std::memcpy(&word, MipsMemory + MipsCpu.pc, 4);
     MipsCpu.opcode = word;
-    if (word != d->word) std::printf("Error : IndexPrefetch NOT CORRECT\n");
+    if (__builtin_expect(word != d->word, 0)) reportStaleRecord();
     d->handler();
     ++MipsCpu.instructionCount;
     if (debug_op == 1) traceStep();
