@@ -24,13 +24,14 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then echo "(the X server ${DISPLAY:-} has gone)"; fi
     for f in stdout stderr xvfb; do
         if [ -f "$work/$f.txt" ]; then echo "--- zolv $f"; tail -n 40 "$work/$f.txt"; fi
     done
     exit 1
 }
 
-for tool in Xvfb xdotool xwininfo xprop import convert compare; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh installs it)"
 done
 
@@ -60,15 +61,27 @@ mkdir -p "$work/data"
 cp "$src/data/font_1.bmp" "$src/data/font_2.bmp" "$work/data/" 2>/dev/null ||
     fail "font images missing in $src/data"
 
-# Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+# A display number picked at random among the high ones, so that test runs
+# started at the same moment (other build trees, other users) do not meet;
+# one whose server cannot start or answer is given up for another.
+display=""
+for _ in $(seq 10); do
+    n=$((RANDOM % 900 + 100))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.txt" &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then display=":$n"; break; fi
+        sleep 0.1
+    done
+    [ -n "$display" ] && break
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
 done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+[ -n "$display" ] || fail "no X server could be started: $(cat "$work/xvfb.txt")"
+export DISPLAY="$display"
 unset SDL_VIDEODRIVER
 
 (cd "$work" && exec "$zolv" >"$work/stdout.txt" 2>"$work/stderr.txt") &
