@@ -72,7 +72,7 @@ bool ZolvWriteMemoryDumps(const std::vector<ZolvMemoryDump>& dumps, FILE* err) {
     for (size_t i = 0; i < dumps.size(); ++i) {
         FILE* f = fopen(dumps[i].path.c_str(), "wb");
         const std::vector<uint8_t>& bytes = contents[i];
-        bool written = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        bool written = f && (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
         if (f && fclose(f) != 0) written = false;
         if (!written) {
             fprintf(err, "zolv: cannot write the memory dump %s: %s\n", dumps[i].path.c_str(),
