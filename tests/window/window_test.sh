@@ -68,7 +68,8 @@ display=""
 for _ in $(seq 10); do
     n=$((RANDOM % 900 + 100))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.txt" &
+    # -noreset: a server resetting as its last client leaves refuses the next one.
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.txt" &
     xvfb_pid=$!
     for _ in $(seq 50); do
         kill -0 "$xvfb_pid" 2>/dev/null || break
