@@ -5,7 +5,8 @@
 #
 # produces <dir>/<name>.elf (default: the current binary dir), linked with the
 # start-up file and runtime of samples/, and a target guest_<name> that is part
-# of the default build.
+# of the default build. The global properties ZOLV_GUEST_ELFS and
+# ZOLV_GUEST_TARGETS list every program made this way.
 
 find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
 
@@ -40,4 +41,7 @@ function(zolv_guest_program)
     COMMENT "Building guest program ${G_NAME}.elf"
     VERBATIM)
   add_custom_target(guest_${G_NAME} ALL DEPENDS ${out})
+  # every guest program of the project, for the test that checks their code
+  set_property(GLOBAL APPEND PROPERTY ZOLV_GUEST_ELFS ${out})
+  set_property(GLOBAL APPEND PROPERTY ZOLV_GUEST_TARGETS guest_${G_NAME})
 endfunction()

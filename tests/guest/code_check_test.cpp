@@ -174,10 +174,12 @@ TEST(CodeCheck, DamagedFilesAreSafe) {
 // Every guest program of the project runs only instructions the interpreter
 // executes.
 TEST(CodeCheck, EveryGuestProgramIsClean) {
-    for (const std::string& name : SplitNames(ZOLV_GUEST_PROGRAM_LIST)) {
-        SCOPED_TRACE(name);
+    const std::vector<std::string> programs = SplitNames(ZOLV_GUEST_ELF_LIST);
+    EXPECT_GE(programs.size(), 5u);
+    for (const std::string& elf : programs) {
+        SCOPED_TRACE(elf);
         CodeCheckReport r;
-        ASSERT_TRUE(CodeCheckFile(GuestElfPath(name).c_str(), &r)) << r.error;
+        ASSERT_TRUE(CodeCheckFile(elf.c_str(), &r)) << r.error;
         EXPECT_GT(r.codeWords, 50u);
         for (const CodeCheckWord& w : r.words)
             ADD_FAILURE() << std::hex << w.address << ": " << w.word << " " << w.table << " " << w.name << " ("
