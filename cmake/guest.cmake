@@ -1,12 +1,14 @@
 # Guest programs: C and assembly built with Debian's MIPS cross compiler into
 # ELF executables that the emulator can run.
 #
-#   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>])
+#   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>] [STOPS_ON_PURPOSE])
 #
 # produces <dir>/<name>.elf (default: the current binary dir), linked with the
 # start-up file and runtime of samples/, and a target guest_<name> that is part
 # of the default build. The global properties ZOLV_GUEST_ELFS and
-# ZOLV_GUEST_TARGETS list every program made this way.
+# ZOLV_GUEST_TARGETS list every program made this way; STOPS_ON_PURPOSE marks
+# a program that holds words the interpreter stops on because that is what it
+# tests, and lists it in ZOLV_GUEST_STOPPING_ELFS instead of ZOLV_GUEST_ELFS.
 
 find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
 
@@ -18,7 +20,7 @@ set(ZOLV_GUEST_CFLAGS
     -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables)
 
 function(zolv_guest_program)
-  cmake_parse_arguments(G "" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(G "STOPS_ON_PURPOSE" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
   if(NOT ZOLV_MIPS_CC)
     message(WARNING "mipsel-linux-gnu-gcc not found: guest program ${G_NAME} is not built")
     return()
@@ -42,6 +44,10 @@ function(zolv_guest_program)
     VERBATIM)
   add_custom_target(guest_${G_NAME} ALL DEPENDS ${out})
   # every guest program of the project, for the test that checks their code
-  set_property(GLOBAL APPEND PROPERTY ZOLV_GUEST_ELFS ${out})
+  if(G_STOPS_ON_PURPOSE)
+    set_property(GLOBAL APPEND PROPERTY ZOLV_GUEST_STOPPING_ELFS ${out})
+  else()
+    set_property(GLOBAL APPEND PROPERTY ZOLV_GUEST_ELFS ${out})
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZOLV_GUEST_TARGETS guest_${G_NAME})
 endfunction()

@@ -187,4 +187,15 @@ TEST(CodeCheck, EveryGuestProgramIsClean) {
     }
 }
 
+// A program marked as stopping on purpose must really hold such a word, so
+// the mark cannot hide a clean program from the test above.
+TEST(CodeCheck, ProgramsMarkedAsStoppingDo) {
+    for (const std::string& elf : SplitNames(ZOLV_GUEST_STOPPING_ELF_LIST)) {
+        SCOPED_TRACE(elf);
+        CodeCheckReport r;
+        ASSERT_TRUE(CodeCheckFile(elf.c_str(), &r)) << r.error;
+        EXPECT_FALSE(r.words.empty());
+    }
+}
+
 }  // namespace
