@@ -2,6 +2,7 @@
 // its result block must then hold exactly what the same C source computed
 // when compiled for the host.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include "cpu/r5900.h"
@@ -35,9 +36,11 @@ uint32_t ramWord(uint64_t address) {
 
 // Runs the program to its end: the CPU must pause on a syscall asking for
 // Exit (number 4), and nowhere else.
-void runToExit(const std::string& name) {
+// `poke`, when given, changes guest memory between loading and running.
+void runToExit(const std::string& name, void (*poke)() = nullptr) {
     const std::string elf = GuestElfPath(name);
     ASSERT_TRUE(GuestLoad(elf.c_str())) << elf;
+    if (poke) poke();
     const uint64_t executed = GuestRun(kInstructionLimit);
     ASSERT_EQ(MipsCpu.runMode, 1) << name << " still running after " << executed << " instructions";
     ASSERT_EQ(ramWord(MipsCpu.pc), kSyscallWord)
@@ -113,10 +116,20 @@ uint32_t guestWordAt(const char* symbol) {
 
 // The shipped program: its kernel calls answer, it runs for a while, and it
 // ends on Exit with main's result in a0.
+// The shipped search runs for seconds; the test searches a smaller range.
+constexpr uint32_t kDemoLimit = 3000;
+
+void lowerDemoLimit() {
+    uint32_t address = 0, size = 0;
+    ASSERT_TRUE(GuestSymbol(GuestElfPath("demo").c_str(), "search_limit", &address, &size));
+    ASSERT_EQ(size, 4u);
+    std::memcpy(MipsMemory + address, &kDemoLimit, 4);
+}
+
 TEST(WholeProgramDemo, RunsThroughItsKernelCallsToExit) {
-    runToExit("demo");
+    runToExit("demo", lowerDemoLimit);
     if (!HasFatalFailure()) {
-        EXPECT_EQ(MipsCpu.gpr[4].lo, longestCollatzStartBelow(3000));
+        EXPECT_EQ(MipsCpu.gpr[4].lo, longestCollatzStartBelow(kDemoLimit));
         EXPECT_GT(MipsCpu.instructionCount, 1000000u);
         EXPECT_EQ(guestWordAt("sif_register"), 0x60000u);
         EXPECT_EQ(guestWordAt("semaphore"), 1u);
