@@ -23,8 +23,9 @@ inline uint64_t signExtend32(uint32_t v) { return uint64_t(int64_t(int32_t(v)));
 inline uint64_t signExtend16(uint16_t v) { return uint64_t(int64_t(int16_t(v))); }
 inline uint64_t signExtend8(uint8_t v) { return uint64_t(int64_t(int8_t(v))); }
 
-// The loose test of the 32-bit instructions: bits 32-63 all zeros or all ones
-// (bit 31 is not compared with them).
+// The operand test of the 32-bit instructions. It only asks that the upper word
+// be uniform; whether it agrees with bit 31 is left unchecked, so the reset gp
+// (0x0000000081F80000) counts as a valid word.
 inline bool IsSignExtended(uint64_t v) {
     const uint32_t upper = uint32_t(v >> 32);
     return upper == 0 || upper == 0xFFFFFFFFu;

@@ -1,6 +1,6 @@
-// The emulated video image: created by main, drawn by the GS module, shown by
-// the video pane. Both the GS module and the pane may release it; whichever
-// comes first does, the other finds it gone.
+// The emulated video image. The shell makes it, the GS module paints it and
+// the video pane puts it on screen. Two owners may free it (closing the GS,
+// destroying the pane): the first to ask frees it, the second finds nothing.
 #pragma once
 #include <SDL/SDL.h>
 
