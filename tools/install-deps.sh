@@ -11,7 +11,7 @@ packages=(
   gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu
   xvfb xdotool imagemagick x11-utils libx11-dev
   zlib1g-dev xfonts-base
-  clang
+  clang libclang-rt-14-dev
 )
 
 missing=()
