@@ -78,6 +78,17 @@ void fullRedraw(taGUIcontext* gui, SDL_Surface* display) {
 
 void taGUI_defaultIdleProc() {}
 
+taGUIwidget* taGUI_WidgetAt(taGUIcontext* gui, int x, int y) {
+    // Panes are drawn in index order, so the last one holding the point is
+    // the one the user sees there. The frame's right and bottom lines are
+    // drawn at x + width and y + height.
+    for (uint32_t i = gui->widgetCount < TAGUI_MAX_WIDGETS ? gui->widgetCount : TAGUI_MAX_WIDGETS; i-- > 0;) {
+        taGUIwidget& w = gui->widgets[i];
+        if (x >= w.x && x <= int64_t(w.x) + w.width && y >= w.y && y <= int64_t(w.y) + w.height) return &w;
+    }
+    return nullptr;
+}
+
 int taGUI_Init(taGUIcontext* gui) {
     SDL_Surface* display = SDL_GetVideoSurface();
     if (!display) {

@@ -34,3 +34,6 @@ void taGUI_MainLoop(taGUIcontext* gui);
 void taGUI_UpdateStyle(taGUIcontext* gui);
 void taGUI_Destroy(taGUIcontext* gui);
 void taGUI_defaultIdleProc();
+// The pane drawn on top at (x, y): the one of highest index whose frame holds
+// the point; none when the point is on no pane.
+taGUIwidget* taGUI_WidgetAt(taGUIcontext* gui, int x, int y);

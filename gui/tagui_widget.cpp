@@ -204,6 +204,23 @@ void taGUIwidget_addText(taGUIwidget* w, const char* text) {
     w->lineCount = n;
 }
 
+void taGUIwidget_scrollText(taGUIwidget* w, int32_t lines) {
+    if (!w || w->type != 2) return;
+    // The view never runs past the newest lines: below them there is nothing.
+    const uint32_t newest = w->lineCount > w->visibleLines ? w->lineCount - w->visibleLines : 0;
+    int64_t first = int64_t(w->firstLine) + lines;
+    if (first < 0) first = 0;
+    if (first > int64_t(newest)) first = newest;
+    w->firstLine = uint32_t(first);
+    w->contentDirty = 1;
+}
+
+int taGUIwidget_isInContent(const taGUIwidget* w, int x, int y) {
+    if (!w || w->openState != 1) return 0;
+    const int64_t left = int64_t(w->x) + 1, top = int64_t(w->y) + TAGUI_TITLE_BAR;
+    return x >= left && x < left + int64_t(w->width) - 2 && y >= top && y < int64_t(w->y) + w->height;
+}
+
 uint32_t taGUIwidget_releaseLines(taGUIwidget* w) {
     uint32_t count = 0;
     for (taGUIline* node = w->lines; node;) {

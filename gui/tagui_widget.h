@@ -58,6 +58,13 @@ void taGUIwidget_FreeImage(taGUIwidget* w);
 void taGUIwidget_FreeAllText(taGUIwidget* w);
 void taGUIwidget_FreeDefault(taGUIwidget* w);
 void taGUIwidget_printAllText(taGUIwidget* w);
+// Moves a text pane's view by `lines` (negative: towards older lines), kept
+// between its first line and the view that shows its newest lines; the next
+// line added shows the newest lines again.
+void taGUIwidget_scrollText(taGUIwidget* w, int32_t lines);
+// 1 when (x, y), in window coordinates, lies in the content area of the open
+// pane `w`, 0 otherwise.
+int taGUIwidget_isInContent(const taGUIwidget* w, int x, int y);
 // Releases a text pane's line list without a word; returns the lines it held.
 uint32_t taGUIwidget_releaseLines(taGUIwidget* w);
 // The surface an image pane shows now (none once MainScreen is gone).

@@ -6,6 +6,9 @@
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
 
+// Lines a text pane moves per turn of the mouse wheel.
+constexpr int32_t WHEEL_LINES = 3;
+
 int32_t boycott = 1;
 int32_t DragAndDrop = 0;
 uint32_t WidgetID_Click = UINT32_MAX;
@@ -44,7 +47,14 @@ static void toggleCollapsed(taGUIwidget& w) {
     w.redrawAll = 1;
 }
 
-static void buttonDown(int x, int y) {
+// SDL 1.2 reports a wheel turn as a press of button 4 (up) or 5 (down).
+static void wheel(Uint8 button, int x, int y) {
+    taGUIwidget* w = taGUI_WidgetAt(&ZolvGUI, x, y);
+    if (!w || w->type != 2 || !taGUIwidget_isInContent(w, x, y)) return;
+    taGUIwidget_scrollText(w, button == SDL_BUTTON_WHEELUP ? -WHEEL_LINES : WHEEL_LINES);
+}
+
+static void buttonDown(Uint8 button, int x, int y) {
     WidgetID_Click = UINT32_MAX;
     // Every pane is asked so that the topmost (highest index) one wins.
     for (uint32_t i = 0; i < ZolvGUI.widgetCount; i++) {
@@ -59,6 +69,7 @@ static void buttonDown(int x, int y) {
         }
     }
     if (WidgetID_Click == UINT32_MAX) DragAndDrop = 0;
+    if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) wheel(button, x, y);
 }
 
 static void motion(int dx, int dy) {
@@ -93,7 +104,7 @@ int FilterEvents(const SDL_Event* event) {
     switch (event->type) {
     case SDL_KEYDOWN: keyDown(event->key.keysym.sym); return 0;
     case SDL_KEYUP: keyUp(event->key.keysym.sym); return 0;
-    case SDL_MOUSEBUTTONDOWN: buttonDown(event->button.x, event->button.y); return 0;
+    case SDL_MOUSEBUTTONDOWN: buttonDown(event->button.button, event->button.x, event->button.y); return 0;
     case SDL_MOUSEBUTTONUP: buttonUp(); return 0;
     case SDL_MOUSEMOTION: motion(event->motion.xrel, event->motion.yrel); return 0;
     case SDL_QUIT: quitRequest(); return 0;

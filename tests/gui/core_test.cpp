@@ -341,3 +341,28 @@ TEST(GuiInit, AMissingFontImageEndsTheProcess) {
         rmdir(dir);
     }
 }
+
+TEST(GuiPanes, ThePaneOnTopIsFoundAtAPoint) {
+    static taGUIcontext g;
+    g.widgetCount = 0;
+    // Pane 1 overlaps pane 0's lower right part; the frame's lines are at
+    // x + width and y + height.
+    const struct { int x, y, w, h; } panes[] = {{10, 10, 100, 100}, {60, 60, 100, 50}};
+    for (const auto& p : panes) {
+        taGUIwidget w;
+        taGUIwidget_init(&w, 0, p.x, p.y, p.w, p.h, "");
+        taGUI_AddWidget(&g, &w);
+    }
+    struct Case { const char* what; int x, y; int want; };
+    const Case cases[] = {
+        {"pane 0 alone", 20, 20, 0},        {"its top left corner", 10, 10, 0},
+        {"where both are", 70, 70, 1},      {"pane 1's right line", 160, 110, 1},
+        {"pane 0's right line", 110, 20, 0}, {"past pane 1", 161, 70, -1},
+        {"below pane 1", 100, 111, -1},     {"left of pane 0", 9, 20, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        taGUIwidget* hit = taGUI_WidgetAt(&g, c.x, c.y);
+        EXPECT_EQ(hit ? int(hit->id) : -1, c.want);
+    }
+}

@@ -284,3 +284,90 @@ TEST_F(PaneTest, MainScreenIsReleasedOnceWhoeverGoesFirst) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(w.image, nullptr);
 }
+
+TEST_F(PaneTest, ScrollingMovesTheViewWithinTheLines) {
+    struct Case { const char* what; int lines; std::vector<int32_t> moves; uint32_t want; };
+    const Case cases[] = {
+        {"up from the newest lines", 40, {-3}, 24},
+        {"up twice", 40, {-3, -3}, 21},
+        {"up past the first line", 40, {-100}, 0},
+        {"down from the newest lines stays", 40, {3}, 27},
+        {"up, then down past the newest lines", 40, {-3, 9}, 27},
+        {"down from the top", 40, {-100, 3}, 3},
+        {"fewer lines than fit", 5, {-3, 3}, 0},
+        {"exactly a pane full", 13, {3}, 0},
+        {"one line more than fits", 14, {-3, 3}, 1},
+        {"empty pane", 0, {-3, 3}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        taGUIwidget w;
+        taGUIwidget_init(&w, 2, 10, 20, 300, 170, "Log");
+        for (int i = 0; i < c.lines; i++) taGUIwidget_addText(&w, "line");
+        for (int32_t m : c.moves) {
+            w.contentDirty = 0;
+            taGUIwidget_scrollText(&w, m);
+            EXPECT_EQ(w.contentDirty, 1);
+        }
+        EXPECT_EQ(w.firstLine, c.want);
+        releaseLines(w);
+    }
+    taGUIwidget plain;
+    taGUIwidget_init(&plain, 0, 10, 20, 300, 170, "");
+    plain.contentDirty = 0;
+    taGUIwidget_scrollText(&plain, -3);
+    EXPECT_EQ(plain.firstLine, 0u);
+    EXPECT_EQ(plain.contentDirty, 0) << "only text panes scroll";
+}
+
+TEST_F(PaneTest, AScrolledPaneShowsOlderLinesUntilTheNextLine) {
+    taGUIwidget w;
+    taGUIwidget_init(&w, 2, 10, 20, 300, 170, "Log");
+    // Line i is i + 1 glyphs long, so a drawn row tells which line it shows.
+    for (int i = 0; i < 40; i++) taGUIwidget_addText(&w, std::string(size_t(i + 1), '!').c_str());
+    auto expectRowsFrom = [&](int first) {
+        taGUIwidget_text_internal_draw(&w, &gui);
+        for (int row = 0; row < 13; row++) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(inkWidth(11, 309, 20 + 22 + row * 11), (first + row + 1) * kGlyph);
+        }
+    };
+    // Near the end and near the start of the list: the drawing walks from
+    // whichever end is nearer.
+    taGUIwidget_scrollText(&w, -3);
+    {
+        SCOPED_TRACE("three lines up");
+        expectRowsFrom(24);
+    }
+    taGUIwidget_scrollText(&w, -30);
+    {
+        SCOPED_TRACE("at the top");
+        expectRowsFrom(0);
+    }
+    taGUIwidget_addText(&w, std::string(41, '!').c_str());
+    EXPECT_EQ(w.firstLine, 41u - 13u);
+    {
+        SCOPED_TRACE("a new line shows the newest again");
+        expectRowsFrom(28);
+    }
+    releaseLines(w);
+}
+
+TEST_F(PaneTest, ContentAreaHitTest) {
+    taGUIwidget w;
+    taGUIwidget_init(&w, 2, 100, 50, 200, 170, "");
+    struct Case { const char* what; int x, y, want; };
+    const Case cases[] = {
+        {"first content column and row", 101, 72, 1}, {"last content column", 298, 100, 1},
+        {"last content row", 150, 219, 1},            {"left frame column", 100, 100, 0},
+        {"column past the content", 299, 100, 0},     {"bottom frame row", 150, 220, 0},
+        {"title bar", 150, 71, 0},                    {"far away", 5, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(taGUIwidget_isInContent(&w, c.x, c.y), c.want);
+    }
+    w.openState = 2;
+    EXPECT_EQ(taGUIwidget_isInContent(&w, 150, 100), 0) << "a collapsed pane shows no content";
+    releaseLines(w);
+}

@@ -26,6 +26,12 @@ SDL_Event press(int x, int y) {
     return e;
 }
 
+SDL_Event wheel(Uint8 button, int x, int y) {
+    SDL_Event e = press(x, y);
+    e.button.button = button;
+    return e;
+}
+
 SDL_Event release() {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONUP;
@@ -238,6 +244,111 @@ TEST(InputWithPanes, TopmostTitleBarIsDraggedAndTheButtonCollapses) {
     FilterEvents(&belowBar);
     EXPECT_EQ(log.openState, 2) << "a press below the bar is no hit";
     EXPECT_EQ(DragAndDrop, 0);
+}
+
+// The wheel over a pane's content, through the panes' own hit tests.
+class WheelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUpTestPanes();  // widths 322, 450, 250, 180, 180; heights 262, 170, 170, 400, 380
+        DragAndDrop = 0;
+        WidgetID_Click = UINT32_MAX;
+        place(0, 0, 0);
+        place(1, 0, 300);    // log: content columns 1 to 448, rows 322 to 469
+        place(2, 600, 450);
+        place(3, 600, 0);
+        place(4, 700, 100);  // over the right part of pane 3
+        for (unsigned i = 1; i < 5; i++)
+            for (int n = 0; n < 40; n++) ZolvGUI.widgets[i].AddText(&ZolvGUI.widgets[i], "line");
+        for (unsigned i = 0; i < 5; i++) ZolvGUI.widgets[i].contentDirty = ZolvGUI.widgets[i].redrawAll = 0;
+    }
+    static void place(unsigned i, int x, int y) {
+        ZolvGUI.widgets[i].x = x;
+        ZolvGUI.widgets[i].y = y;
+    }
+    static uint32_t first(unsigned i) { return ZolvGUI.widgets[i].firstLine; }
+};
+
+TEST_F(WheelTest, TurnsOverAContentAreaScrollThatPaneByThreeLines) {
+    // 40 lines: the log and the opcodes show 13 (from line 27), CpuRegs 34
+    // (from 6), FPR1Regs 32 (from 8).
+    struct Case { const char* what; Uint8 button; int x, y; unsigned pane; uint32_t want; };
+    const Case cases[] = {
+        {"up over the log", SDL_BUTTON_WHEELUP, 200, 400, 1, 24},
+        {"up at the log's first content pixel", SDL_BUTTON_WHEELUP, 1, 322, 1, 24},
+        {"up at its last content pixel", SDL_BUTTON_WHEELUP, 448, 469, 1, 24},
+        {"down over the newest lines", SDL_BUTTON_WHEELDOWN, 200, 400, 1, 27},
+        {"up over the opcodes", SDL_BUTTON_WHEELUP, 650, 500, 2, 24},
+        {"up over CpuRegs", SDL_BUTTON_WHEELUP, 650, 200, 3, 3},
+        {"up where FPR1Regs covers CpuRegs", SDL_BUTTON_WHEELUP, 750, 200, 4, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const SDL_Event e = wheel(c.button, c.x, c.y);
+        EXPECT_EQ(FilterEvents(&e), 0);
+        for (unsigned i = 1; i < 5; i++) {
+            SCOPED_TRACE(i);
+            const uint32_t unmoved = ZolvGUI.widgets[i].lineCount - ZolvGUI.widgets[i].visibleLines;
+            EXPECT_EQ(first(i), i == c.pane ? c.want : unmoved);
+            EXPECT_EQ(ZolvGUI.widgets[i].contentDirty, i == c.pane ? 1 : 0);
+            EXPECT_EQ(ZolvGUI.widgets[i].redrawAll, 0);
+        }
+        EXPECT_EQ(DragAndDrop, 0);
+    }
+}
+
+TEST_F(WheelTest, TurnsElsewhereAndOtherButtonsScrollNothing) {
+    struct Case { const char* what; Uint8 button; int x, y; };
+    const Case cases[] = {
+        {"left button over the log", SDL_BUTTON_LEFT, 200, 400},
+        {"right button over the log", SDL_BUTTON_RIGHT, 200, 400},
+        {"middle button over the log", SDL_BUTTON_MIDDLE, 200, 400},
+        {"wheel over the log's left frame line", SDL_BUTTON_WHEELUP, 0, 400},
+        {"wheel over the log's bottom frame line", SDL_BUTTON_WHEELUP, 200, 470},
+        {"wheel over the video pane", SDL_BUTTON_WHEELUP, 100, 100},
+        {"wheel over the background", SDL_BUTTON_WHEELUP, 500, 200},
+        {"wheel over CpuRegs' title bar where FPR1Regs' body covers it", SDL_BUTTON_WHEELUP, 750, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const SDL_Event e = wheel(c.button, c.x, c.y);
+        EXPECT_EQ(FilterEvents(&e), 0);
+        for (unsigned i = 1; i < 5; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(first(i), ZolvGUI.widgets[i].lineCount - ZolvGUI.widgets[i].visibleLines);
+            EXPECT_EQ(ZolvGUI.widgets[i].contentDirty, 0);
+        }
+    }
+}
+
+TEST_F(WheelTest, TurnsOverATitleBarStillDragAndCollapseAsPresses) {
+    const SDL_Event onBar = wheel(SDL_BUTTON_WHEELDOWN, 100, 310);
+    FilterEvents(&onBar);
+    EXPECT_EQ(DragAndDrop, 1);
+    EXPECT_EQ(WidgetID_Click, 1u);
+    const SDL_Event up = release();
+    FilterEvents(&up);
+
+    const SDL_Event onButton = wheel(SDL_BUTTON_WHEELUP, 440, 310);
+    FilterEvents(&onButton);
+    EXPECT_EQ(ZolvGUI.widgets[1].openState, 2);
+    EXPECT_EQ(ZolvGUI.widgets[1].height, 22);
+    // Collapsed, the log has no content to scroll.
+    const SDL_Event overOldContent = wheel(SDL_BUTTON_WHEELUP, 200, 400);
+    FilterEvents(&overOldContent);
+    EXPECT_EQ(first(1), 27u);
+}
+
+TEST_F(InputTest, WheelTurnsAskEveryPaneLikeAnyPress) {
+    answers({1, 0, 0, 1, 0});
+    const SDL_Event e = wheel(SDL_BUTTON_WHEELUP, 123, 45);
+    EXPECT_EQ(FilterEvents(&e), 0);
+    EXPECT_EQ(hitX, 123);
+    EXPECT_EQ(hitY, 45);
+    EXPECT_EQ(DragAndDrop, 1);
+    EXPECT_EQ(WidgetID_Click, 3u);
 }
 
 }  // namespace
