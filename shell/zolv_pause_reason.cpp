@@ -20,11 +20,13 @@ static bool readGuestWord(uint64_t address, uint32_t& word) {
 
 static bool isSyscallWord(uint32_t word) { return (word & 0xFC00003Fu) == 0x0000000Cu; }
 
-ZolvRunOutcome ZolvDescribePause() {
+ZolvRunOutcome ZolvDescribePause() { return ZolvDescribePauseAt(MipsCpu.pc); }
+
+ZolvRunOutcome ZolvDescribePauseAt(uint64_t pc) {
     ZolvRunOutcome o{ZolvEndReason::Paused, 0, ""};
     char text[160];
     uint32_t word = 0;
-    if (!readGuestWord(MipsCpu.pc, word)) {
+    if (!readGuestWord(pc, word)) {
         o.detail = "paused at a pc outside guest memory";
         return o;
     }
@@ -55,7 +57,8 @@ ZolvRunOutcome ZolvDescribePause() {
     default:
         // The CPU pauses after a refused access or a pc outside the decoded
         // program and goes on to the end of its batch; the log names the cause.
-        snprintf(text, sizeof text, "paused (the log tells why)");
+        snprintf(text, sizeof text, "paused by the instruction at 0x%8.8llx (the log tells why)",
+                 (unsigned long long)pc);
         break;
     }
     o.detail = text;

@@ -27,6 +27,18 @@ static void gsUpdateCountingFrames() {
     }
 }
 
+// A paused CPU finishes its batch of steps, so by the end of the turn the
+// program may have gone on to the Exit call and left its status there; the
+// pause that counts is the first one, and only a step can tell where it was.
+static void stepNotingThePause() {
+    const uint64_t pc = MipsCpu.pc;
+    zolvUnattended.emulatorStepCpu();
+    if (MipsCpu.runMode == 1 && !zolvUnattended.pauseNoted) {
+        zolvUnattended.pauseNoted = true;
+        zolvUnattended.pausePc = pc;
+    }
+}
+
 int ZolvCommandLineBegin(int argc, const char* const* argv) {
     switch (ZolvParseCommandLine(argc, argv, zolvOptions, stdout, stderr)) {
     case ZolvCliResult::Done: return 0;
@@ -38,7 +50,7 @@ int ZolvCommandLineBegin(int argc, const char* const* argv) {
         return 1;
     }
     if (zolvOptions.check) return ZolvCheckExecutable(zolvOptions.elfPath);
-    ZolvTrackStdoutLines();
+    if (zolvOptions.any) ZolvTrackStdoutLines();
     if (zolvOptions.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         zolvUnattended.echoLog = true;
@@ -60,9 +72,14 @@ void ZolvCommandLineAfterConfig(int configResult) {
         }
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
-    if (zolvOptions.hasMaxFrames) {
+    // Each wrapper is put in once, however often the options are applied.
+    if (zolvOptions.hasMaxFrames && zolvRunCalls.gsUpdate != gsUpdateCountingFrames) {
         zolvUnattended.emulatorGsUpdate = zolvRunCalls.gsUpdate;
         zolvRunCalls.gsUpdate = gsUpdateCountingFrames;
+    }
+    if (zolvOptions.headless && zolvRunCalls.stepCpu != stepNotingThePause) {
+        zolvUnattended.emulatorStepCpu = zolvRunCalls.stepCpu;
+        zolvRunCalls.stepCpu = stepNotingThePause;
     }
 }
 
@@ -77,9 +94,11 @@ void ZolvEndRun(const ZolvRunOutcome& o) {
 void ZolvUnattendedTurnEnded() {
     if (!zolvOptions.any || zolvUnattended.runEnded) return;
     // A pause outranks a limit reached in the same turn: a program that
-    // called Exit has its own answer.
+    // called Exit has its own answer. A pause outside the steps (the DMA
+    // controller, a handler's end) is described where the CPU stands.
     if (zolvOptions.headless && MipsCpu.runMode == 1) {
-        ZolvEndRun(ZolvDescribePause());
+        ZolvEndRun(zolvUnattended.pauseNoted ? ZolvDescribePauseAt(zolvUnattended.pausePc)
+                                             : ZolvDescribePause());
         return;
     }
     char text[96];

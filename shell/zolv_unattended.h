@@ -17,6 +17,9 @@ struct ZolvUnattendedState {
     ZolvRunOutcome outcome{ZolvEndReason::UserEnded, 0, "ended by the user"};
     uint64_t framesPresented = 0;
     void (*emulatorGsUpdate)() = nullptr;   // the frame pacing the counter wraps
+    bool pauseNoted = false;       // a step of a headless run paused the CPU
+    uint64_t pausePc = 0;          // the pc of that step's instruction
+    void (*emulatorStepCpu)() = nullptr;    // the stepper the pause watch wraps
 };
 extern ZolvUnattendedState zolvUnattended;
 

@@ -212,6 +212,29 @@ TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
     }
 }
 
+// The CPU finishes its batch after a refused access, so these programs reach
+// their Exit call with status 0 before the turn ends; the refusal still
+// decides the run.
+TEST_F(E2E, ARefusedAccessFailsTheRunThoughTheProgramThenExitsWith0) {
+    struct Case { const char* program; const char* marker; uint32_t offset; const char* logged; };
+    const Case cases[] = {
+        {"refused_store", "bad_store", 0, "Mem:Write:NEED SPECIAL HANDLE ADD :  10"},
+        {"refused_load", "bad_load", 4, "Mem:Read:NEED SPECIAL HANDLE ADD :  2000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        REQUIRE_GUEST(guest(c.program));
+        const Outcome r = zolv({"--headless", guest(c.program)});
+        EXPECT_EQ(r.status, 125) << r.err;
+        ElfSymbol at{};
+        ASSERT_TRUE(FindElfSymbol(guest(c.program), c.marker, at));
+        EXPECT_NE(summaryOf(r).find("paused by the instruction at 0x" + hex8(at.address + c.offset)),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(hasLine(r.outLines, c.logged)) << r.out;
+    }
+}
+
 TEST_F(E2E, AnInstructionLimitEndsARunWith124) {
     REQUIRE_GUEST(guest("forever"));
     const Outcome byCount = zolv({"--headless", "--max-instructions", "50000", guest("forever")});

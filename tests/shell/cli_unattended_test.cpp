@@ -63,7 +63,7 @@ TEST_F(CliUnattended, APauseIsNamedFromTheWordAtPc) {
         {"pause stub", 0x5C000000, 0, 0, ZolvEndReason::Paused, 0,
          "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
         {"executed word: a refused access paused it", 0x24420001, 0, 0, ZolvEndReason::Paused, 0,
-         "paused (the log tells why)"},
+         "paused by the instruction at 0x00100040 (the log tells why)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,6 +96,45 @@ TEST_F(CliUnattended, HeadlessRunEndsAtAPauseAWindowedOneDoesNot) {
     EXPECT_EQ(zolvUnattended.outcome.detail, "unassigned instruction NI (word 0x4c000000)");
     ZolvUnattendedShutdownBegins();
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 125);
+}
+
+// Stands for the stepper over two words: a store the memory refuses, then the
+// Exit call with status 0, on which a paused CPU spends the rest of its batch.
+static void refusedStoreThenExit() {
+    if (MipsCpu.pc == kPc) {
+        MipsCpu.runMode = 1;
+        MipsCpu.pc += 4;
+    } else {
+        MipsCpu.runMode = 1;   // the Exit call keeps pc on itself
+    }
+    MipsCpu.instructionCount++;
+}
+
+TEST_F(CliUnattended, TheFirstPauseOfATurnDecidesTheOutcome) {
+    putWord(kPc, 0xAC020010);       // sw v0,16(zero)
+    putWord(kPc + 4, 0x0000000C);   // syscall
+    MipsCpu.gpr[3].lo = 4;
+    MipsCpu.gpr[4].lo = 0;
+    zolvRunCalls.stepCpu = refusedStoreThenExit;
+    options({"--headless"});
+    options({"--headless"});   // applied twice, still wrapped once
+    taGUI_ZolvProc();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(MipsCpu.pc, kPc + 4);
+    EXPECT_EQ(zolvUnattended.outcome.detail, "paused by the instruction at 0x00100040 (the log tells why)");
+    ZolvUnattendedShutdownBegins();
+    EXPECT_EQ(ZolvCommandLineExitStatus(0), 125) << "a refused store is not a pass";
+
+    // The Exit call as the first pause keeps its status.
+    zolvUnattended = ZolvUnattendedState{};
+    zolvRunCalls.stepCpu = refusedStoreThenExit;
+    ZolvGUI.IdleProc = taGUI_ZolvProc;
+    MipsCpu.runMode = 0;
+    MipsCpu.gpr[4].lo = 9;
+    options({"--headless"});
+    taGUI_ZolvProc();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(zolvUnattended.outcome.detail, "Exit kernel call with status 9");
 }
 
 TEST_F(CliUnattended, InstructionLimitEndsTheRunAndPausesTheCpu) {
