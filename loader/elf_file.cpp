@@ -1,6 +1,7 @@
 // The executable's stream and its three header records: opening, measuring,
 // reading the headers and closing.
 #include "loader/elf_file.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include "cpu/r5900.h"
@@ -85,16 +86,20 @@ uint8_t ElfLoadHeader() {
         MipsCpu.entryPoint = ico_elf_hdr.e_entry;
     }
 
+    // The lines give the number of headers asked for (up to what a table
+    // holds); how many arrived whole shows in the error count.
     fseek(ElfFile, long(ico_elf_hdr.e_phoff), SEEK_SET);
     ElfProgramHeaderCount =
         readTable(ico_elf_prg_hdr, ico_elf_hdr.e_phnum, ELF_MAX_PROGRAM_HEADERS, "program", errors);
-    snprintf(line, sizeof line, "File:Read Elf Program Header Numero 0 to %d", ElfProgramHeaderCount);
+    snprintf(line, sizeof line, "File:Read Elf Program Header Numero 0 to %d",
+             std::min<int>(ico_elf_hdr.e_phnum, ELF_MAX_PROGRAM_HEADERS));
     PrintToEmuOutput(line);
 
     fseek(ElfFile, long(ico_elf_hdr.e_shoff), SEEK_SET);
     ElfSectionHeaderCount =
         readTable(ico_elf_sec_hdr, ico_elf_hdr.e_shnum, ELF_MAX_SECTION_HEADERS, "section", errors);
-    snprintf(line, sizeof line, "File:Read Elf Section Header Numero 0 to %d", ElfSectionHeaderCount);
+    snprintf(line, sizeof line, "File:Read Elf Section Header Numero 0 to %d",
+             std::min<int>(ico_elf_hdr.e_shnum, ELF_MAX_SECTION_HEADERS));
     PrintToEmuOutput(line);
 
     PrintToEmuOutput(errors == 0 ? "File:Read Elf Header DONE" : "File:Read Elf Header ERROR");

@@ -81,14 +81,14 @@ TEST_F(Loader, HeaderTablesAreReadUpToWhatTheyHold) {
           "File:Read Elf Header ERROR"},
          1, 0, 0},
         {"program table cut in its second entry", truncated(buildElf(withTables(3, 0)), 52 + 32 + 10),
-         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 1",
+         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 3",
           "File:Read Elf Section Header Numero 0 to 0", "File:Read Elf Header ERROR"},
          2, 1, 0},
         {"not an ELF: every count and offset at its maximum", filled(64, 0xFF),
          {"File:Read Elf Header ", "File:Elf has 65535 program headers, only the first 30 are read",
-          "File:Read Elf Program Header Numero 0 to 0",
+          "File:Read Elf Program Header Numero 0 to 30",
           "File:Elf has 65535 section headers, only the first 30 are read",
-          "File:Read Elf Section Header Numero 0 to 0", "File:Read Elf Header ERROR"},
+          "File:Read Elf Section Header Numero 0 to 30", "File:Read Elf Header ERROR"},
          62, 0, 0},
     };
     for (const auto& c : cases) {
