@@ -10,7 +10,7 @@ FILE* BiosFile = nullptr;
 uint8_t BiosOpenFile(const char* path) {
     char line[512];
     if (BiosFile) fclose(BiosFile);
-    BiosFile = fopen(path, "rb");
+    BiosFile = LoaderOpenFile(path);
     if (!BiosFile) {
         snprintf(line, sizeof line, "File:Error opening %s", path);
         PrintToEmuOutput(line);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include "cpu/r5900.h"
 #include "gui/tagui_widget.h"
 
@@ -19,10 +20,23 @@ ico_elf_sec_hdr_t ico_elf_sec_hdr[ELF_MAX_SECTION_HEADERS];
 uint16_t ElfProgramHeaderCount = 0;
 uint16_t ElfSectionHeaderCount = 0;
 
+FILE* LoaderOpenFile(const char* path) {
+    FILE* f = fopen(path, "rb");
+    // The C library opens a directory for reading without complaint; every
+    // read then fails and its measured size is meaningless.
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return f;
+}
+
 uint8_t ElfOpenFile(const char* path) {
     char line[512];
     if (ElfFile) fclose(ElfFile);
-    ElfFile = fopen(path, "rb");
+    ElfFile = LoaderOpenFile(path);
     if (!ElfFile) {
         snprintf(line, sizeof line, "File:Error opening :%s: %s", path, strerror(errno));
         PrintToEmuOutput(line);

@@ -59,6 +59,9 @@ extern uint16_t ElfProgramHeaderCount;
 extern uint16_t ElfSectionHeaderCount;
 extern FILE* BiosFile;
 
+// fopen for reading in binary mode that also refuses a directory (errno
+// EISDIR), shared by the executable and the BIOS image.
+FILE* LoaderOpenFile(const char* path);
 uint8_t ElfOpenFile(const char* path);
 long FileSizeOf(FILE* stream);
 // Returns the number of failed reads plus one for each table that had more

@@ -20,6 +20,16 @@ TEST_F(Loader, OpeningAMissingFileNamesTheSystemError) {
     ElfCloseFile();   // closing what never opened is harmless
 }
 
+TEST_F(Loader, ADirectoryIsNotOpenedAsAFile) {
+    const std::string dir = testing::TempDir();
+    EXPECT_FALSE(ElfOpenFile(dir.c_str()));
+    EXPECT_EQ(ElfFile, nullptr);
+    EXPECT_FALSE(BiosOpenFile(dir.c_str()));
+    EXPECT_EQ(BiosFile, nullptr);
+    EXPECT_EQ(newPaneLines(),
+              (Lines{"File:Error opening :" + dir + ": Is a directory", "File:Error opening " + dir}));
+}
+
 TEST_F(Loader, FileSizeOfLeavesThePositionAlone) {
     const std::string path = writeTempFile("size.bin", Bytes(300, 1));
     FILE* f = fopen(path.c_str(), "rb");
