@@ -1,5 +1,6 @@
-// Loads and stores: every transfer between the registers and guest memory goes
-// through the memory dispatchers, which route it and refuse bad addresses.
+// Loads and stores. Plain main RAM is moved here directly; every other address
+// goes through the memory dispatchers, which route it and refuse bad ones.
+#include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "memory/r5900_memory.h"
@@ -27,21 +28,70 @@ bool readGuest(Quad* dest, dataType type, uint64_t base, int32_t offset) {
     return !refused;
 }
 
-// Aligned forms: base register plus displacement, handed to the dispatcher.
-bool readAt(Quad* dest, dataType type) {
-    const DecodedInstruction& d = cur();
-    return readGuest(dest, type, gprLo(d.base), int32_t(d.disp));
+// Main RAM at its physical addresses (0x00100000-0x01FFFFFF) and through the
+// kernel segment (0x80100000-0x81FFFFFF), where compiled code keeps its data
+// and stack. The dispatcher serves these addresses with nothing but a move, so
+// they are moved here directly: its switch on the width is an indirect jump
+// shared by every load, which the host mispredicts whenever the widths mix.
+// Every other address, aliases included, still goes through the dispatcher.
+inline bool plainRam(uint32_t a) { return (a & 0x7FFFFFFFu) - 0x00100000u < 0x01F00000u; }
+inline uint8_t* ramAt(uint32_t a) { return MipsMemory + (a & 0x1FFFFFFu); }
+
+template <typename T>
+constexpr dataType widthOf() {
+    return sizeof(T) == 1 ? DT_B : sizeof(T) == 2 ? DT_HW : sizeof(T) == 4 ? DT_W : DT_DW;
 }
 
-void writeAt(Quad value, dataType type) {
-    const DecodedInstruction& d = cur();
-    MipsMemoryWrite(value, type, gprLo(d.base), int32_t(d.disp));
+// The effective address is the low word of base plus offset, as the
+// dispatcher forms it; refused or special addresses reach the dispatcher with
+// base and offset as the instruction gave them.
+inline uint32_t addressOf(uint64_t base, int32_t offset) { return uint32_t(base + uint64_t(int64_t(offset))); }
+
+// Bits 0-63 of a zero-extended read of T; false when refused.
+template <typename T>
+bool readAt(uint64_t base, int32_t offset, uint64_t* value) {
+    const uint32_t a = addressOf(base, offset);
+    if (__builtin_expect(plainRam(a), 1)) {
+        T v;
+        std::memcpy(&v, ramAt(a), sizeof v);
+        *value = v;
+        return true;
+    }
+    Quad t{};
+    if (!readGuest(&t, widthOf<T>(), base, offset)) return false;
+    *value = t.lo;
+    return true;
 }
 
-// Unaligned forms compute the aligned address themselves.
+template <typename T>
+void writeAt(uint64_t base, int32_t offset, Quad value) {
+    const uint32_t a = addressOf(base, offset);
+    if (__builtin_expect(plainRam(a), 1)) {
+        const T v = T(value.lo);
+        std::memcpy(ramAt(a), &v, sizeof v);
+        return;
+    }
+    MipsMemoryWrite(value, widthOf<T>(), base, offset);
+}
+
+// Aligned forms: base register plus displacement.
+template <typename T>
+bool load(uint64_t* value) {
+    const DecodedInstruction& d = cur();
+    return readAt<T>(gprLo(d.base), int32_t(d.disp), value);
+}
+
+template <typename T>
+void store(Quad value) {
+    const DecodedInstruction& d = cur();
+    writeAt<T>(gprLo(d.base), int32_t(d.disp), value);
+}
+
+// Unaligned forms compute the aligned address themselves and pass it with
+// offset 0.
 uint32_t effectiveAddress() {
     const DecodedInstruction& d = cur();
-    return uint32_t(gprLo(d.base) + uint64_t(d.disp));
+    return addressOf(gprLo(d.base), int32_t(d.disp));
 }
 
 Quad withLo(uint64_t lo) { return Quad{lo, 0}; }
@@ -50,87 +100,89 @@ Quad withLo(uint64_t lo) { return Quad{lo, 0}; }
 
 void LB() {
     if (tracing()) traceLoadStore("lb");
-    Quad t{};
-    if (readAt(&t, DT_B)) setGprLo(cur().rt, signExtend8(uint8_t(t.lo)));
+    uint64_t v;
+    if (load<uint8_t>(&v)) setGprLo(cur().rt, signExtend8(uint8_t(v)));
     MipsCpu.pc += 4;
 }
 
 void LBU() {
     if (tracing()) traceLoadStore("lbu");
-    Quad t{};
-    if (readAt(&t, DT_B)) setGprLo(cur().rt, t.lo);
+    uint64_t v;
+    if (load<uint8_t>(&v)) setGprLo(cur().rt, v);
     MipsCpu.pc += 4;
 }
 
 void LH() {
     if (tracing()) traceLoadStore("lh");
-    Quad t{};
-    if (readAt(&t, DT_HW)) setGprLo(cur().rt, signExtend16(uint16_t(t.lo)));
+    uint64_t v;
+    if (load<uint16_t>(&v)) setGprLo(cur().rt, signExtend16(uint16_t(v)));
     MipsCpu.pc += 4;
 }
 
 void LHU() {
     if (tracing()) traceLoadStore("lhu");
-    Quad t{};
-    if (readAt(&t, DT_HW)) setGprLo(cur().rt, t.lo);
+    uint64_t v;
+    if (load<uint16_t>(&v)) setGprLo(cur().rt, v);
     MipsCpu.pc += 4;
 }
 
 void LW() {
     if (tracing()) traceLoadStore("lw");
-    Quad t{};
-    if (readAt(&t, DT_W)) setGprLo(cur().rt, signExtend32(uint32_t(t.lo)));
+    uint64_t v;
+    if (load<uint32_t>(&v)) setGprLo(cur().rt, signExtend32(uint32_t(v)));
     MipsCpu.pc += 4;
 }
 
 void LWU() {
     if (tracing()) traceLoadStore("lwu");
-    Quad t{};
-    if (readAt(&t, DT_W)) setGprLo(cur().rt, t.lo);
+    uint64_t v;
+    if (load<uint32_t>(&v)) setGprLo(cur().rt, v);
     MipsCpu.pc += 4;
 }
 
 void LD() {
     if (tracing()) traceLoadStore("ld");
-    Quad t{};
-    if (readAt(&t, DT_DW)) setGprLo(cur().rt, t.lo);
+    uint64_t v;
+    if (load<uint64_t>(&v)) setGprLo(cur().rt, v);
     MipsCpu.pc += 4;
 }
 
 void LQ() {
     if (tracing()) traceLoadStore("lq");
+    const DecodedInstruction& d = cur();
     Quad t{};
-    if (readAt(&t, DT_DQ)) setGpr(cur().rt, t);
+    if (readGuest(&t, DT_DQ, gprLo(d.base), int32_t(d.disp))) setGpr(d.rt, t);
     MipsCpu.pc += 4;
 }
 
 void SB() {
     if (tracing()) traceLoadStore("sb");
-    writeAt(MipsCpu.gpr[cur().rt], DT_B);
+    store<uint8_t>(MipsCpu.gpr[cur().rt]);
     MipsCpu.pc += 4;
 }
 
 void SH() {
     if (tracing()) traceLoadStore("sh");
-    writeAt(MipsCpu.gpr[cur().rt], DT_HW);
+    store<uint16_t>(MipsCpu.gpr[cur().rt]);
     MipsCpu.pc += 4;
 }
 
 void SW() {
     if (tracing()) traceLoadStore("sd");
-    writeAt(MipsCpu.gpr[cur().rt], DT_W);
+    store<uint32_t>(MipsCpu.gpr[cur().rt]);
     MipsCpu.pc += 4;
 }
 
 void SD() {
     if (tracing()) traceLoadStore("sd");
-    writeAt(MipsCpu.gpr[cur().rt], DT_DW);
+    store<uint64_t>(MipsCpu.gpr[cur().rt]);
     MipsCpu.pc += 4;
 }
 
 void SQ() {
     if (tracing()) traceLoadStore("sq");
-    writeAt(MipsCpu.gpr[cur().rt], DT_DQ);
+    const DecodedInstruction& d = cur();
+    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, gprLo(d.base), int32_t(d.disp));
     MipsCpu.pc += 4;
 }
 
@@ -139,8 +191,8 @@ void LWC1() {
     if (tracing())
         traceLine("%8.8llx: %s = %8.8llx ",
                   tracePc(), fprName(d.ft), (unsigned long long)MipsCpu.fpr[d.ft].lo);
-    Quad t{};
-    if (readAt(&t, DT_W)) MipsCpu.fpr[d.ft].lo = uint32_t(t.lo);
+    uint64_t v;
+    if (load<uint32_t>(&v)) MipsCpu.fpr[d.ft].lo = uint32_t(v);
     MipsCpu.pc += 4;
 }
 
@@ -149,7 +201,7 @@ void SWC1() {
     if (tracing())
         traceLine("%8.8llx: sdwc1 fp%d,%4llx(%s)", tracePc(), int(d.ft), (unsigned long long)d.disp,
                   gprName(d.base));
-    writeAt(MipsCpu.fpr[d.ft], DT_W);
+    store<uint32_t>(MipsCpu.fpr[d.ft]);
     MipsCpu.pc += 4;
 }
 
@@ -161,9 +213,9 @@ void LWL() {
     if (tracing()) traceLoadStore("ldl");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
-    Quad t{};
-    if (readGuest(&t, DT_DW, a & ~7u, 0)) {
-        const uint32_t w = (a & 4) ? uint32_t(t.lo >> 32) : uint32_t(t.lo);
+    uint64_t dw;
+    if (readAt<uint64_t>(a & ~7u, 0, &dw)) {
+        const uint32_t w = (a & 4) ? uint32_t(dw >> 32) : uint32_t(dw);
         const uint32_t r = uint32_t(gprLo(cur().rt));
         const uint32_t shift = 8 * (3 - b);
         const uint32_t keep = b == 3 ? 0u : (0x00FFFFFFu >> (8 * b));
@@ -177,9 +229,9 @@ void LWR() {
     if (tracing()) traceLoadStore("ldr");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
-    Quad t{};
-    if (readGuest(&t, DT_DW, a & ~3u, 0)) {
-        const uint32_t w = uint32_t(t.lo);
+    uint64_t dw;
+    if (readAt<uint64_t>(a & ~3u, 0, &dw)) {
+        const uint32_t w = uint32_t(dw);
         const uint64_t r = gprLo(cur().rt);
         if (b == 0) {
             setGprLo(cur().rt, signExtend32(w));
@@ -197,11 +249,11 @@ void LDL() {
     if (tracing()) traceLoadStore("ldl");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
-    Quad t{};
-    if (readGuest(&t, DT_DW, a & ~7u, 0)) {
+    uint64_t dw;
+    if (readAt<uint64_t>(a & ~7u, 0, &dw)) {
         const uint64_t r = gprLo(cur().rt);
         const uint64_t keep = 0x00FFFFFFFFFFFFFFull >> (8 * b);
-        setGprLo(cur().rt, (r & keep) | (t.lo << (56 - 8 * b)));
+        setGprLo(cur().rt, (r & keep) | (dw << (56 - 8 * b)));
     }
     MipsCpu.pc += 4;
 }
@@ -210,11 +262,11 @@ void LDR() {
     if (tracing()) traceLoadStore("ldr");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
-    Quad t{};
-    if (readGuest(&t, DT_DW, a & ~7u, 0)) {
+    uint64_t dw;
+    if (readAt<uint64_t>(a & ~7u, 0, &dw)) {
         const uint64_t r = gprLo(cur().rt);
         const uint64_t keep = ~(~0ull >> (8 * b));
-        setGprLo(cur().rt, (r & keep) | (t.lo >> (8 * b)));
+        setGprLo(cur().rt, (r & keep) | (dw >> (8 * b)));
     }
     MipsCpu.pc += 4;
 }
@@ -229,13 +281,13 @@ void SWL() {
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
     const uint32_t aligned = a & ~3u;
-    Quad t{};
-    if (readGuest(&t, DT_DW, aligned, 0)) {
-        const uint32_t m = uint32_t(t.lo);
+    uint64_t dw;
+    if (readAt<uint64_t>(aligned, 0, &dw)) {
+        const uint32_t m = uint32_t(dw);
         const uint32_t r = uint32_t(gprLo(cur().rt));
         const uint32_t keep = b == 3 ? 0u : (0xFFFFFF00u << (8 * b));
         const uint32_t merged = (m & keep) | (r >> (8 * (3 - b)));
-        MipsMemoryWrite(withLo((t.lo & 0xFFFFFFFF00000000ull) | merged), DT_DW, aligned, 0);
+        writeAt<uint64_t>(aligned, 0, withLo((dw & 0xFFFFFFFF00000000ull) | merged));
     }
     MipsCpu.pc += 4;
 }
@@ -246,15 +298,15 @@ void SWR() {
     const uint32_t b = a & 3;
     const uint64_t r = gprLo(cur().rt);
     if (b == 0) {
-        MipsMemoryWrite(withLo(r), DT_W, a, 0);
+        writeAt<uint32_t>(a, 0, withLo(r));
     } else {
         const uint32_t aligned = a & ~3u;
-        Quad t{};
-        if (readGuest(&t, DT_W, aligned, 0)) {
-            const uint32_t m = uint32_t(t.lo);
+        uint64_t word;
+        if (readAt<uint32_t>(aligned, 0, &word)) {
+            const uint32_t m = uint32_t(word);
             const uint32_t keep = 0xFFFFFFFFu >> (8 * (4 - b));
             const uint32_t merged = (m & keep) | uint32_t(r << (8 * b));
-            MipsMemoryWrite(withLo(merged), DT_W, aligned, 0);
+            writeAt<uint32_t>(aligned, 0, withLo(merged));
         }
     }
     MipsCpu.pc += 4;
@@ -266,13 +318,13 @@ void SDL() {
     const uint32_t b = a & 7;
     const uint64_t r = gprLo(cur().rt);
     if (b == 7) {
-        MipsMemoryWrite(withLo(r), DT_DW, a - 7, 0);
+        writeAt<uint64_t>(a - 7, 0, withLo(r));
     } else {
         const uint32_t aligned = a & ~7u;
-        Quad t{};
-        if (readGuest(&t, DT_DW, aligned, 0)) {
+        uint64_t dw;
+        if (readAt<uint64_t>(aligned, 0, &dw)) {
             const uint64_t keep = ~0ull << (8 * b + 8);
-            MipsMemoryWrite(withLo((t.lo & keep) | (r >> (56 - 8 * b))), DT_DW, aligned, 0);
+            writeAt<uint64_t>(aligned, 0, withLo((dw & keep) | (r >> (56 - 8 * b))));
         }
     }
     MipsCpu.pc += 4;
@@ -284,13 +336,13 @@ void SDR() {
     const uint32_t b = a & 7;
     const uint64_t r = gprLo(cur().rt);
     if (b == 0) {
-        MipsMemoryWrite(withLo(r), DT_DW, a, 0);
+        writeAt<uint64_t>(a, 0, withLo(r));
     } else {
         const uint32_t aligned = a & ~7u;
-        Quad t{};
-        if (readGuest(&t, DT_DW, aligned, 0)) {
+        uint64_t dw;
+        if (readAt<uint64_t>(aligned, 0, &dw)) {
             const uint64_t keep = ~0ull >> (64 - 8 * b);
-            MipsMemoryWrite(withLo((t.lo & keep) | (r << (8 * b))), DT_DW, aligned, 0);
+            writeAt<uint64_t>(aligned, 0, withLo((dw & keep) | (r << (8 * b))));
         }
     }
     MipsCpu.pc += 4;

@@ -322,6 +322,68 @@ TEST_F(LoadStoreTest, AcceptedReadLeavesTheRunModeAlone) {
     }
 }
 
+struct WidthCase {
+    Executor load, store;
+    dataType type;
+    uint32_t bytes;
+};
+
+// Loads and stores reach the edges of every address window exactly as the
+// memory dispatcher serves them: the same value, the same bytes written and
+// the same refusals, whether the executor moves main RAM itself or hands the
+// access on.
+TEST_F(LoadStoreTest, EveryWindowEdgeMatchesTheDispatcher) {
+    const WidthCase widths[] = {
+        {LBU, SB, DT_B, 1}, {LHU, SH, DT_HW, 2}, {LWU, SW, DT_W, 4}, {LD, SD, DT_DW, 8}};
+    const uint32_t addresses[] = {
+        0x000FFFF8, 0x00100000, 0x01FFFFF8, 0x02000000,  // physical main RAM
+        0x800FFFF8, 0x80100000, 0x81FFFFF8, 0x82000000,  // through the kernel segment
+        0x82100000, 0x9FBFFFF8, 0x9FC00000,              // its far aliases and the BIOS
+        0x20100000, 0x31FFFFF8, 0xA0100000,              // uncached aliases, unmapped
+        0x1FC00000, 0x10008000};                         // BIOS, DMA registers
+    for (uint32_t i = 0; i < BIOS_AREA_SIZE; i += 8) std::memcpy(BiosMemory + i, &i, 4);
+    for (const WidthCase& w : widths) {
+        for (uint32_t a : addresses) {
+            SCOPED_TRACE(testing::Message() << std::hex << a << " width " << w.bytes);
+            const uint32_t ram = (a & 0x1FFFFFFu) & ~7u;
+            for (uint32_t i = 0; i < 16; ++i) MipsMemory[ram + i] = uint8_t(0xA0 + i + a);
+
+            MipsCpu.runMode = 0;
+            Quad want{0x5A5A5A5A5A5A5A5A, 0};
+            MipsMemoryRead(&want, w.type, a, 0);
+            const uint8_t wantMode = MipsCpu.runMode;
+            MipsCpu.runMode = 0;
+            MipsCpu.gpr[RT].lo = 0x5A5A5A5A5A5A5A5A;
+            d = DecodedInstruction{};
+            d.rt = RT;
+            d.base = BASE;
+            MipsCpu.gpr[BASE].lo = signExtend32(a);
+            MipsCpu.currentDecoded = &d;
+            w.load();
+            EXPECT_EQ(MipsCpu.runMode, wantMode);
+            EXPECT_EQ(MipsCpu.gpr[RT].lo, want.lo);
+
+            // Special areas keep state of their own; RAM is where both sides
+            // can be compared byte by byte.
+            if (a == 0x10008000) continue;
+            const Quad value{0x1122334455667788, 0x99AABBCCDDEEFF00};
+            std::array<uint8_t, 16> viaDispatcher, viaExecutor;
+            std::memset(MipsMemory + ram, 0, 16);
+            MipsCpu.runMode = 0;
+            MipsMemoryWrite(value, w.type, a, 0);
+            const uint8_t storeMode = MipsCpu.runMode;
+            std::memcpy(viaDispatcher.data(), MipsMemory + ram, 16);
+            std::memset(MipsMemory + ram, 0, 16);
+            MipsCpu.runMode = 0;
+            MipsCpu.gpr[RT] = value;
+            w.store();
+            std::memcpy(viaExecutor.data(), MipsMemory + ram, 16);
+            EXPECT_EQ(MipsCpu.runMode, storeMode);
+            EXPECT_EQ(viaExecutor, viaDispatcher);
+        }
+    }
+}
+
 struct TraceCase {
     Executor exec;
     int64_t disp;
