@@ -47,42 +47,45 @@ constexpr dataType widthOf() {
 // base and offset as the instruction gave them.
 inline uint32_t addressOf(uint64_t base, int32_t offset) { return uint32_t(base + uint64_t(int64_t(offset))); }
 
-// Bits 0-63 of a zero-extended read of T; false when refused.
-template <typename T>
-bool readAt(uint64_t base, int32_t offset, uint64_t* value) {
-    const uint32_t a = addressOf(base, offset);
-    if (__builtin_expect(plainRam(a), 1)) {
-        T v;
-        std::memcpy(&v, ramAt(a), sizeof v);
-        *value = v;
-        return true;
-    }
+// A read's bits 0-63, zero-extended, and whether it was served; returned in
+// registers, so the direct moves need no stack frame.
+struct Read {
+    uint64_t value;
+    bool ok;
+};
+
+__attribute__((noinline)) Read readDispatched(dataType type, uint64_t base, int32_t offset) {
     Quad t{};
-    if (!readGuest(&t, widthOf<T>(), base, offset)) return false;
-    *value = t.lo;
-    return true;
+    const bool ok = readGuest(&t, type, base, offset);
+    return {t.lo, ok};
 }
 
 template <typename T>
-void writeAt(uint64_t base, int32_t offset, Quad value) {
+__attribute__((always_inline)) inline Read readAt(uint64_t base, int32_t offset) {
     const uint32_t a = addressOf(base, offset);
-    if (__builtin_expect(plainRam(a), 1)) {
-        const T v = T(value.lo);
-        std::memcpy(ramAt(a), &v, sizeof v);
-        return;
-    }
-    MipsMemoryWrite(value, widthOf<T>(), base, offset);
+    if (__builtin_expect(!plainRam(a), 0)) return readDispatched(widthOf<T>(), base, offset);
+    T v;
+    std::memcpy(&v, ramAt(a), sizeof v);
+    return {v, true};
+}
+
+template <typename T>
+__attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset, const Quad& value) {
+    const uint32_t a = addressOf(base, offset);
+    if (__builtin_expect(!plainRam(a), 0)) return MipsMemoryWrite(value, widthOf<T>(), base, offset);
+    const T v = T(value.lo);
+    std::memcpy(ramAt(a), &v, sizeof v);
 }
 
 // Aligned forms: base register plus displacement.
 template <typename T>
-bool load(uint64_t* value) {
+__attribute__((always_inline)) inline Read load() {
     const DecodedInstruction& d = cur();
-    return readAt<T>(gprLo(d.base), int32_t(d.disp), value);
+    return readAt<T>(gprLo(d.base), int32_t(d.disp));
 }
 
 template <typename T>
-void store(Quad value) {
+__attribute__((always_inline)) inline void store(const Quad& value) {
     const DecodedInstruction& d = cur();
     writeAt<T>(gprLo(d.base), int32_t(d.disp), value);
 }
@@ -100,50 +103,50 @@ Quad withLo(uint64_t lo) { return Quad{lo, 0}; }
 
 void LB() {
     if (tracing()) traceLoadStore("lb");
-    uint64_t v;
-    if (load<uint8_t>(&v)) setGprLo(cur().rt, signExtend8(uint8_t(v)));
+    const Read r = load<uint8_t>();
+    if (r.ok) setGprLo(cur().rt, signExtend8(uint8_t(r.value)));
     MipsCpu.pc += 4;
 }
 
 void LBU() {
     if (tracing()) traceLoadStore("lbu");
-    uint64_t v;
-    if (load<uint8_t>(&v)) setGprLo(cur().rt, v);
+    const Read r = load<uint8_t>();
+    if (r.ok) setGprLo(cur().rt, r.value);
     MipsCpu.pc += 4;
 }
 
 void LH() {
     if (tracing()) traceLoadStore("lh");
-    uint64_t v;
-    if (load<uint16_t>(&v)) setGprLo(cur().rt, signExtend16(uint16_t(v)));
+    const Read r = load<uint16_t>();
+    if (r.ok) setGprLo(cur().rt, signExtend16(uint16_t(r.value)));
     MipsCpu.pc += 4;
 }
 
 void LHU() {
     if (tracing()) traceLoadStore("lhu");
-    uint64_t v;
-    if (load<uint16_t>(&v)) setGprLo(cur().rt, v);
+    const Read r = load<uint16_t>();
+    if (r.ok) setGprLo(cur().rt, r.value);
     MipsCpu.pc += 4;
 }
 
 void LW() {
     if (tracing()) traceLoadStore("lw");
-    uint64_t v;
-    if (load<uint32_t>(&v)) setGprLo(cur().rt, signExtend32(uint32_t(v)));
+    const Read r = load<uint32_t>();
+    if (r.ok) setGprLo(cur().rt, signExtend32(uint32_t(r.value)));
     MipsCpu.pc += 4;
 }
 
 void LWU() {
     if (tracing()) traceLoadStore("lwu");
-    uint64_t v;
-    if (load<uint32_t>(&v)) setGprLo(cur().rt, v);
+    const Read r = load<uint32_t>();
+    if (r.ok) setGprLo(cur().rt, r.value);
     MipsCpu.pc += 4;
 }
 
 void LD() {
     if (tracing()) traceLoadStore("ld");
-    uint64_t v;
-    if (load<uint64_t>(&v)) setGprLo(cur().rt, v);
+    const Read r = load<uint64_t>();
+    if (r.ok) setGprLo(cur().rt, r.value);
     MipsCpu.pc += 4;
 }
 
@@ -191,8 +194,8 @@ void LWC1() {
     if (tracing())
         traceLine("%8.8llx: %s = %8.8llx ",
                   tracePc(), fprName(d.ft), (unsigned long long)MipsCpu.fpr[d.ft].lo);
-    uint64_t v;
-    if (load<uint32_t>(&v)) MipsCpu.fpr[d.ft].lo = uint32_t(v);
+    const Read r = load<uint32_t>();
+    if (r.ok) MipsCpu.fpr[d.ft].lo = uint32_t(r.value);
     MipsCpu.pc += 4;
 }
 
@@ -213,8 +216,9 @@ void LWL() {
     if (tracing()) traceLoadStore("ldl");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
-    uint64_t dw;
-    if (readAt<uint64_t>(a & ~7u, 0, &dw)) {
+    const Read got = readAt<uint64_t>(a & ~7u, 0);
+    if (got.ok) {
+        const uint64_t dw = got.value;
         const uint32_t w = (a & 4) ? uint32_t(dw >> 32) : uint32_t(dw);
         const uint32_t r = uint32_t(gprLo(cur().rt));
         const uint32_t shift = 8 * (3 - b);
@@ -229,8 +233,9 @@ void LWR() {
     if (tracing()) traceLoadStore("ldr");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
-    uint64_t dw;
-    if (readAt<uint64_t>(a & ~3u, 0, &dw)) {
+    const Read got = readAt<uint64_t>(a & ~3u, 0);
+    if (got.ok) {
+        const uint64_t dw = got.value;
         const uint32_t w = uint32_t(dw);
         const uint64_t r = gprLo(cur().rt);
         if (b == 0) {
@@ -249,8 +254,9 @@ void LDL() {
     if (tracing()) traceLoadStore("ldl");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
-    uint64_t dw;
-    if (readAt<uint64_t>(a & ~7u, 0, &dw)) {
+    const Read got = readAt<uint64_t>(a & ~7u, 0);
+    if (got.ok) {
+        const uint64_t dw = got.value;
         const uint64_t r = gprLo(cur().rt);
         const uint64_t keep = 0x00FFFFFFFFFFFFFFull >> (8 * b);
         setGprLo(cur().rt, (r & keep) | (dw << (56 - 8 * b)));
@@ -262,8 +268,9 @@ void LDR() {
     if (tracing()) traceLoadStore("ldr");
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
-    uint64_t dw;
-    if (readAt<uint64_t>(a & ~7u, 0, &dw)) {
+    const Read got = readAt<uint64_t>(a & ~7u, 0);
+    if (got.ok) {
+        const uint64_t dw = got.value;
         const uint64_t r = gprLo(cur().rt);
         const uint64_t keep = ~(~0ull >> (8 * b));
         setGprLo(cur().rt, (r & keep) | (dw >> (8 * b)));
@@ -281,8 +288,9 @@ void SWL() {
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
     const uint32_t aligned = a & ~3u;
-    uint64_t dw;
-    if (readAt<uint64_t>(aligned, 0, &dw)) {
+    const Read got = readAt<uint64_t>(aligned, 0);
+    if (got.ok) {
+        const uint64_t dw = got.value;
         const uint32_t m = uint32_t(dw);
         const uint32_t r = uint32_t(gprLo(cur().rt));
         const uint32_t keep = b == 3 ? 0u : (0xFFFFFF00u << (8 * b));
@@ -301,8 +309,9 @@ void SWR() {
         writeAt<uint32_t>(a, 0, withLo(r));
     } else {
         const uint32_t aligned = a & ~3u;
-        uint64_t word;
-        if (readAt<uint32_t>(aligned, 0, &word)) {
+        const Read got = readAt<uint32_t>(aligned, 0);
+        if (got.ok) {
+            const uint64_t word = got.value;
             const uint32_t m = uint32_t(word);
             const uint32_t keep = 0xFFFFFFFFu >> (8 * (4 - b));
             const uint32_t merged = (m & keep) | uint32_t(r << (8 * b));
@@ -321,8 +330,9 @@ void SDL() {
         writeAt<uint64_t>(a - 7, 0, withLo(r));
     } else {
         const uint32_t aligned = a & ~7u;
-        uint64_t dw;
-        if (readAt<uint64_t>(aligned, 0, &dw)) {
+        const Read got = readAt<uint64_t>(aligned, 0);
+        if (got.ok) {
+            const uint64_t dw = got.value;
             const uint64_t keep = ~0ull << (8 * b + 8);
             writeAt<uint64_t>(aligned, 0, withLo((dw & keep) | (r >> (56 - 8 * b))));
         }
@@ -339,8 +349,9 @@ void SDR() {
         writeAt<uint64_t>(a, 0, withLo(r));
     } else {
         const uint32_t aligned = a & ~7u;
-        uint64_t dw;
-        if (readAt<uint64_t>(aligned, 0, &dw)) {
+        const Read got = readAt<uint64_t>(aligned, 0);
+        if (got.ok) {
+            const uint64_t dw = got.value;
             const uint64_t keep = ~0ull >> (64 - 8 * b);
             writeAt<uint64_t>(aligned, 0, withLo((dw & keep) | (r << (8 * b))));
         }
