@@ -28,14 +28,9 @@ bool readGuest(Quad* dest, dataType type, uint64_t base, int32_t offset) {
     return !refused;
 }
 
-// Main RAM at its physical addresses (0x00100000-0x01FFFFFF) and through the
-// kernel segment (0x80100000-0x81FFFFFF), where compiled code keeps its data
-// and stack. The dispatcher serves these addresses with nothing but a move, so
-// they are moved here directly: its switch on the width is an indirect jump
-// shared by every load, which the host mispredicts whenever the widths mix.
-// Every other address, aliases included, still goes through the dispatcher.
-inline bool plainRam(uint32_t a) { return (a & 0x7FFFFFFFu) - 0x00100000u < 0x01F00000u; }
-inline uint8_t* ramAt(uint32_t a) { return MipsMemory + (a & 0x1FFFFFFu); }
+// Plain main RAM is moved here directly: the dispatcher's switch on the width
+// is an indirect jump shared by every load, which the host mispredicts
+// whenever the widths mix. Every other address goes through the dispatcher.
 
 template <typename T>
 constexpr dataType widthOf() {
@@ -63,18 +58,18 @@ __attribute__((noinline)) Read readDispatched(dataType type, uint64_t base, int3
 template <typename T>
 __attribute__((always_inline)) inline Read readAt(uint64_t base, int32_t offset) {
     const uint32_t a = addressOf(base, offset);
-    if (__builtin_expect(!plainRam(a), 0)) return readDispatched(widthOf<T>(), base, offset);
+    if (__builtin_expect(!MipsIsPlainRam(a), 0)) return readDispatched(widthOf<T>(), base, offset);
     T v;
-    std::memcpy(&v, ramAt(a), sizeof v);
+    std::memcpy(&v, MipsRamAt(a), sizeof v);
     return {v, true};
 }
 
 template <typename T>
 __attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset, const Quad& value) {
     const uint32_t a = addressOf(base, offset);
-    if (__builtin_expect(!plainRam(a), 0)) return MipsMemoryWrite(value, widthOf<T>(), base, offset);
+    if (__builtin_expect(!MipsIsPlainRam(a), 0)) return MipsMemoryWrite(value, widthOf<T>(), base, offset);
     const T v = T(value.lo);
-    std::memcpy(ramAt(a), &v, sizeof v);
+    std::memcpy(MipsRamAt(a), &v, sizeof v);
 }
 
 // Aligned forms: base register plus displacement.

@@ -25,6 +25,14 @@ uint8_t MipsGSAreaMemoryAlloc();
 uint8_t MipsBiosMemoryAlloc();
 void FreeAllMemory();
 
+// The part of the map the dispatchers serve with nothing but a move: main RAM
+// at its physical addresses (0x00100000-0x01FFFFFF) and through the cached
+// kernel segment (0x80100000-0x81FFFFFF), where compiled code keeps its data
+// and stack. Hot callers may move such addresses themselves with MipsRamAt and
+// must hand every other address, the other aliases included, to the dispatchers.
+inline bool MipsIsPlainRam(uint32_t address) { return (address & 0x7FFFFFFFu) - 0x00100000u < 0x01F00000u; }
+inline uint8_t* MipsRamAt(uint32_t address) { return MipsMemory + (address & 0x1FFFFFFu); }
+
 void MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset);
 void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset);
 
