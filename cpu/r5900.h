@@ -1,6 +1,7 @@
 // The R5900 core: the CPU record, the decoded-instruction records, building the
 // decoded table, stepping, and the trace and register views.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "memory/quad.h"
 
@@ -57,6 +58,9 @@ extern char debugTempOpcodeText[112];
 extern const char* const debug_r5900_reg[40];
 extern const char* const debug_r5900_cop1_reg[32];
 extern const char* const debug_r5900_cop0_reg[32];
+// One line of the integer view (i = 0-33) or of the FPU view (i = 0-31).
+void MipsCpuFormatRegLine(int i, char* line, size_t size);
+void MipsCpuFormatFPRLine(int i, char* line, size_t size);
 void MipsCpuPrintRegtoOutput();
 void MipsCpuFPR1PrintRegtoOutput();
 void PrintDebugOpcode();

@@ -35,24 +35,30 @@ void traceLine(const char* format, ...) {
     va_end(args);
 }
 
+void MipsCpuFormatRegLine(int i, char* line, size_t size) {
+    // r0 is the constant zero whatever a caller may have left in the record.
+    const unsigned long long v = i == 0 ? 0 : (unsigned long long)MipsCpu.gpr[i].lo;
+    std::snprintf(line, size, "%s : %16.16llx", debug_r5900_reg[i], v);
+}
+
+void MipsCpuFormatFPRLine(int i, char* line, size_t size) {
+    // Bits 0-31 of the entry are what fprPtr points at; read them directly
+    // so the view works before the pointer table is set up.
+    float f;
+    std::memcpy(&f, &MipsCpu.fpr[i].lo, sizeof f);
+    std::snprintf(line, size, "%4s : %12.6f", debug_r5900_cop1_reg[i], double(f));
+}
+
 void MipsCpuPrintRegtoOutput() {
     for (int i = 0; i < 34; ++i) {
-        // r0 is the constant zero whatever a caller may have left in the record.
-        const unsigned long long v = i == 0 ? 0 : (unsigned long long)MipsCpu.gpr[i].lo;
-        std::snprintf(debugTempOpcodeText, sizeof debugTempOpcodeText, "%s : %16.16llx",
-                      debug_r5900_reg[i], v);
+        MipsCpuFormatRegLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
         PrintToRegistersOutput(debugTempOpcodeText);
     }
 }
 
 void MipsCpuFPR1PrintRegtoOutput() {
     for (int i = 0; i < 32; ++i) {
-        // Bits 0-31 of the entry are what fprPtr points at; read them directly
-        // so the view works before the pointer table is set up.
-        float f;
-        std::memcpy(&f, &MipsCpu.fpr[i].lo, sizeof f);
-        std::snprintf(debugTempOpcodeText, sizeof debugTempOpcodeText, "%4s : %12.6f",
-                      debug_r5900_cop1_reg[i], double(f));
+        MipsCpuFormatFPRLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
         PrintToCOP1RegistersOutput(debugTempOpcodeText);
     }
 }

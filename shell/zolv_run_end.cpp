@@ -37,22 +37,14 @@ bool ZolvWriteSnapshot(const std::string& path, SDL_Surface* image, FILE* err) {
 }
 
 void ZolvPrintRegisters(FILE* out) {
+    char line[112];
     for (int i = 0; i < 34; ++i) {
-        const char* name = debug_r5900_reg[i] ? debug_r5900_reg[i] : "?";
-        fprintf(out, "%s : %16.16llx\n", name, (unsigned long long)MipsCpu.gpr[i].lo);
+        MipsCpuFormatRegLine(i, line, sizeof line);
+        fprintf(out, "%s\n", line);
     }
     for (int i = 0; i < 32; ++i) {
-        const char* name = debug_r5900_cop1_reg[i] ? debug_r5900_cop1_reg[i] : "?";
-        // fprPtr is set up by start-up; before that the same bits are read
-        // from the register itself.
-        float value;
-        if (MipsCpu.fprPtr[i]) {
-            value = *MipsCpu.fprPtr[i];
-        } else {
-            const uint32_t bits = uint32_t(MipsCpu.fpr[i].lo);
-            memcpy(&value, &bits, sizeof value);
-        }
-        fprintf(out, "%4s : %12.6f\n", name, double(value));
+        MipsCpuFormatFPRLine(i, line, sizeof line);
+        fprintf(out, "%s\n", line);
     }
     fflush(out);
 }
