@@ -27,7 +27,7 @@ ZolvRunOutcome ZolvDescribePauseAt(uint64_t pc) {
     char text[160];
     uint32_t word = 0;
     if (!readGuestWord(pc, word)) {
-        o.detail = "paused at a pc outside guest memory";
+        o.detail = "paused outside guest memory";
         return o;
     }
     if (isSyscallWord(word)) {

@@ -76,7 +76,7 @@ TEST_F(CliUnattended, APauseIsNamedFromTheWordAtPc) {
         EXPECT_EQ(o.detail, c.detail);
     }
     MipsCpu.pc = 0x00000010;   // below main RAM's first window
-    EXPECT_EQ(ZolvDescribePause().detail, "paused at a pc outside guest memory");
+    EXPECT_EQ(ZolvDescribePause().detail, "paused outside guest memory");
 }
 
 TEST_F(CliUnattended, HeadlessRunEndsAtAPauseAWindowedOneDoesNot) {
