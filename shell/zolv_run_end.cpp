@@ -12,6 +12,7 @@ int ZolvExitStatusOf(const ZolvRunOutcome& outcome) {
     case ZolvEndReason::Paused: return ZOLV_STATUS_PAUSED;
     case ZolvEndReason::InstructionLimit:
     case ZolvEndReason::FrameLimit: return ZOLV_STATUS_LIMIT;
+    case ZolvEndReason::Signal: return 128 + outcome.exitCode;
     case ZolvEndReason::StartupFailed:
     case ZolvEndReason::UserEnded: break;
     }

@@ -15,6 +15,7 @@ enum class ZolvEndReason : uint8_t {
     Paused,             // 125
     InstructionLimit,   // 124
     FrameLimit,         // 124
+    Signal,             // 128 + the signal number (exitCode)
 };
 
 struct ZolvRunOutcome {

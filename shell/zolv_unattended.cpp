@@ -39,6 +39,14 @@ static void stepNotingThePause() {
     }
 }
 
+volatile sig_atomic_t zolvSignalReceived = 0;
+
+namespace {
+
+void noteTerminationSignal(int signal) { zolvSignalReceived = signal; }
+
+}  // namespace
+
 int ZolvCommandLineBegin(int argc, const char* const* argv) {
     switch (ZolvParseCommandLine(argc, argv, zolvOptions, stdout, stderr)) {
     case ZolvCliResult::Done: return 0;
@@ -55,6 +63,11 @@ int ZolvCommandLineBegin(int argc, const char* const* argv) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         zolvUnattended.echoLog = true;
         zolvShutdownPauseMs = 0;
+        // SDL would turn these into a quit request, which the emulator ignores
+        // once; nobody can close a window here, so a signal ends the run at
+        // the end of the turn instead. SDL keeps handlers installed before it.
+        std::signal(SIGINT, noteTerminationSignal);
+        std::signal(SIGTERM, noteTerminationSignal);
     }
     return -1;
 }
@@ -93,6 +106,12 @@ void ZolvEndRun(const ZolvRunOutcome& o) {
 
 void ZolvUnattendedTurnEnded() {
     if (!zolvOptions.any || zolvUnattended.runEnded) return;
+    if (zolvSignalReceived != 0) {
+        char text[64];
+        snprintf(text, sizeof text, "stopped by signal %d", int(zolvSignalReceived));
+        ZolvEndRun({ZolvEndReason::Signal, uint8_t(zolvSignalReceived), text});
+        return;
+    }
     // A pause outranks a limit reached in the same turn: a program that
     // called Exit has its own answer. A pause outside the steps (the DMA
     // controller, a handler's end) is described where the CPU stands.

@@ -246,6 +246,23 @@ TEST_F(E2E, AnInstructionLimitEndsARunWith124) {
     EXPECT_LT(instructionsOf(byCount), 52000u);
 }
 
+// `timeout` asks once; a headless run has no window whose close request the
+// emulator could ignore, so one signal ends it, with the usual end actions.
+TEST_F(E2E, ATerminationSignalEndsAHeadlessRun) {
+    REQUIRE_GUEST(guest("forever"));
+    const std::string cmd = "cd " + quote(dir) + " && env -u DISPLAY -u SDL_VIDEODRIVER " +
+                            "timeout --preserve-status -k 20 1 " + quote(kZolv) +
+                            " --headless --dump-registers " + quote(guest("forever")) +
+                            " >zolv.out 2>zolv.err </dev/null";
+    const int raw = system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + 15) << slurp(file("zolv.err"));
+    Outcome r;
+    r.err = slurp(file("zolv.err"));
+    EXPECT_NE(summaryOf(r).find("stopped by signal 15"), std::string::npos) << r.err;
+    EXPECT_TRUE(hasLine(lines(slurp(file("zolv.out"))), "r0 : 0000000000000000"));
+}
+
 TEST_F(E2E, AFrameLimitEndsARunWith124) {
     REQUIRE_GUEST(guest("forever"));
     // The instruction limit only keeps a run without frames from going on forever.
