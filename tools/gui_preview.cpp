@@ -10,6 +10,7 @@
 #include <cstring>
 #include "gui/main_screen.h"
 #include "gui/tagui.h"
+#include "shell/zolv.h"
 #include "shell/zolv_config.h"
 
 namespace {
@@ -39,17 +40,7 @@ int main(int argc, char** argv) {
         SDL_FillRect(MainScreen, &r, SDL_MapRGB(MainScreen->format, Uint8(band * 32), Uint8(255 - band * 32), 128));
     }
     if (!taGUI_Init(&ZolvGUI)) return 1;
-    const int W = 640, H = 480;
-    const struct { uint8_t type; const char* title; int x, y, w, h; } panes[5] = {
-        {1, "VideoOutput", 10, 10, W + 2, H + 22}, {2, "EmuOutput", 10, H + 42, 450, 170},
-        {2, "Opcodes", 520, H + 42, 250, 170},    {2, "CpuRegs", 520, 10, 180, 400},
-        {2, "FPR1Regs", 650, 32, 180, 380}};
-    for (const auto& p : panes) {
-        taGUIwidget w;
-        taGUIwidget_init(&w, p.type, p.x, p.y, p.w, p.h, p.title);
-        if (p.type == 1) w.AttachImage(&w, MainScreen);
-        ZolvGUI.AddWidget(&ZolvGUI, &w);
-    }
+    ZolvAddPanes(&ZolvGUI, MainScreen, 640, 480);
     ZolvGUI.style = uint8_t(argc > 2 ? atoi(argv[2]) : 0);
     ZolvGUI.UpdateStyle(&ZolvGUI);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include "font/bfont.h"
 #include "gui/tagui.h"
+#include "shell/zolv.h"
 #include "shell/zolv_config.h"
 #include "support/capture.h"
 
@@ -56,17 +57,8 @@ protected:
         ASSERT_NE(OpenTestDisplay(), nullptr);
         SDL_SetVideoMode(800, 600, 32, 0);
         ASSERT_EQ(taGUI_Init(&gui), 1);
-        const int W = 640, H = 480;
-        const struct { uint8_t type; const char* title; int x, y, w, h; } panes[5] = {
-            {1, "VideoOutput", 10, 10, W + 2, H + 22}, {2, "EmuOutput", 10, H + 42, 450, 170},
-            {2, "Opcodes", 520, H + 42, 250, 170},    {2, "CpuRegs", 520, 10, 180, 400},
-            {2, "FPR1Regs", 650, 32, 180, 380}};
-        for (const auto& p : panes) {
-            taGUIwidget w;
-            taGUIwidget_init(&w, p.type, p.x, p.y, p.w, p.h, p.title);
-            if (p.type == 1) w.AttachImage(&w, MakeTestSurface(W, H, 32, 0).release());
-            gui.AddWidget(&gui, &w);
-        }
+        // The video pane owns its image here: Destroy releases it.
+        ZolvAddPanes(&gui, MakeTestSurface(640, 480, 32, 0).release(), 640, 480);
         gui.UpdateStyle(&gui);
         display = SDL_GetVideoSurface();
     }

@@ -1,6 +1,7 @@
 #include "support/capture.h"
 #include "font/bfont.h"
 #include "gui/tagui.h"
+#include "shell/zolv.h"
 
 void SetUpTestPanes() {
     for (uint32_t i = 0; i < ZolvGUI.widgetCount && i < TAGUI_MAX_WIDGETS; i++) {
@@ -9,14 +10,11 @@ void SetUpTestPanes() {
         if (old.type == 2) taGUIwidget_releaseLines(&old);
     }
     ZolvGUI.widgetCount = 0;
-    const struct { unsigned char type; const char* title; int w, h; } panes[5] = {
-        {1, "VideoOutput", 322, 262}, {2, "EmuOutput", 450, 170}, {2, "Opcodes", 250, 170},
-        {2, "CpuRegs", 180, 400}, {2, "FPR1Regs", 180, 380}};
-    for (const auto& p : panes) {
-        taGUIwidget w;
-        taGUIwidget_init(&w, p.type, 0, 0, p.w, p.h, p.title);
-        taGUI_AddWidget(&ZolvGUI, &w);
-    }
+    // The emulator's own pane table, for a 320 x 240 image that is not there,
+    // every pane moved to (0, 0) so that tests can place them as they need.
+    ZolvGUI.AddWidget = taGUI_AddWidget;
+    ZolvAddPanes(&ZolvGUI, nullptr, 320, 240);
+    for (uint32_t i = 0; i < ZolvGUI.widgetCount; i++) ZolvGUI.widgets[i].x = ZolvGUI.widgets[i].y = 0;
 }
 
 std::vector<std::string> PaneLines(unsigned index) {

@@ -6,8 +6,8 @@
 #include <vector>
 #include <SDL/SDL.h>
 
-// Creates ZolvGUI's five panes as the emulator does (no drawing surfaces),
-// releasing any panes of an earlier call.
+// Creates ZolvGUI's five panes from the emulator's own table, without drawing
+// surfaces and all placed at (0, 0), releasing the panes of an earlier call.
 void SetUpTestPanes();
 
 // The lines of pane `index`, oldest first.
