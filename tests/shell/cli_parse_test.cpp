@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "shell/zolv_cli.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -11,14 +12,6 @@ struct Parsed {
     std::string out, err;
 };
 
-std::string readAll(FILE* f) {
-    std::string s;
-    rewind(f);
-    int c;
-    while ((c = fgetc(f)) != EOF) s.push_back(char(c));
-    fclose(f);
-    return s;
-}
 
 Parsed parse(std::vector<const char*> args) {
     args.insert(args.begin(), "zolv");
@@ -26,8 +19,8 @@ Parsed parse(std::vector<const char*> args) {
     FILE* out = tmpfile();
     FILE* err = tmpfile();
     p.result = ZolvParseCommandLine(int(args.size()), args.data(), p.options, out, err);
-    p.out = readAll(out);
-    p.err = readAll(err);
+    p.out = ReadAndCloseStream(out);
+    p.err = ReadAndCloseStream(err);
     return p;
 }
 

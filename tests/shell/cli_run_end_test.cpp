@@ -9,17 +9,10 @@
 #include "cpu/r5900.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_run_end.h"
+#include "support/capture.h"
 
 namespace {
 
-std::string readStream(FILE* f) {
-    std::string s;
-    rewind(f);
-    int c;
-    while ((c = fgetc(f)) != EOF) s.push_back(char(c));
-    fclose(f);
-    return s;
-}
 
 std::vector<std::string> splitLines(const std::string& s) {
     std::vector<std::string> out;
@@ -75,7 +68,7 @@ TEST(CliRunEnd, SummaryNamesReasonPcAndCount) {
     MipsCpu.instructionCount = 4242;
     FILE* f = tmpfile();
     ZolvPrintSummary(f, {ZolvEndReason::Paused, 0, "unassigned instruction NI (word 0x4c000000)"});
-    EXPECT_EQ(readStream(f),
+    EXPECT_EQ(ReadAndCloseStream(f),
               "zolv: unassigned instruction NI (word 0x4c000000) at pc 0x00100abc after 4242 instructions\n");
 }
 
@@ -91,7 +84,7 @@ TEST(CliRunEnd, RegisterViewsInThePanesFormats) {
 
     FILE* f = tmpfile();
     ZolvPrintRegisters(f);
-    const std::vector<std::string> lines = splitLines(readStream(f));
+    const std::vector<std::string> lines = splitLines(ReadAndCloseStream(f));
     MipsCpu = saved;
 
     ASSERT_EQ(lines.size(), 66u);
@@ -121,7 +114,7 @@ TEST_F(CliRunEndFiles, MemoryDumpsWriteTheGuestBytes) {
     };
     FILE* err = tmpfile();
     EXPECT_TRUE(ZolvWriteMemoryDumps(dumps, err));
-    EXPECT_EQ(readStream(err), "");
+    EXPECT_EQ(ReadAndCloseStream(err), "");
     EXPECT_EQ(fileBytes(dir + "/a.bin"), (std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}));
     EXPECT_EQ(fileBytes(dir + "/b.bin"), (std::vector<uint8_t>{0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F}));
     EXPECT_TRUE(fileExists(dir + "/empty.bin"));
@@ -137,7 +130,7 @@ TEST_F(CliRunEndFiles, OneRefusedRangeWritesNoDumpAtAll) {
     };
     FILE* err = tmpfile();
     EXPECT_FALSE(ZolvWriteMemoryDumps(dumps, err));
-    const std::string message = readStream(err);
+    const std::string message = ReadAndCloseStream(err);
     EXPECT_NE(message.find("0x02000000"), std::string::npos) << message;
     EXPECT_NE(message.find("bad.bin"), std::string::npos) << message;
     EXPECT_FALSE(fileExists(dir + "/good.bin"));
@@ -149,7 +142,7 @@ TEST_F(CliRunEndFiles, UnwritableDumpFileIsReported) {
     ASSERT_TRUE(MipsMemoryAlloc());
     FILE* err = tmpfile();
     EXPECT_FALSE(ZolvWriteMemoryDumps({{0x00100000, 4, dir + "/no/such/dir/x.bin"}}, err));
-    EXPECT_NE(readStream(err).find("x.bin"), std::string::npos);
+    EXPECT_NE(ReadAndCloseStream(err).find("x.bin"), std::string::npos);
     FreeAllMemory();
 }
 
@@ -191,7 +184,7 @@ TEST_F(CliRunEndFiles, SnapshotWithoutImageOrPlaceIsRefused) {
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0, 0, 0, 0);
     EXPECT_FALSE(ZolvWriteSnapshot(dir + "/no/such/dir/s.bmp", image, err));
     SDL_FreeSurface(image);
-    const std::string message = readStream(err);
+    const std::string message = ReadAndCloseStream(err);
     EXPECT_NE(message.find("none.bmp"), std::string::npos) << message;
     EXPECT_NE(message.find("s.bmp"), std::string::npos) << message;
 }

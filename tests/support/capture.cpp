@@ -17,6 +17,15 @@ void SetUpTestPanes() {
     for (uint32_t i = 0; i < ZolvGUI.widgetCount; i++) ZolvGUI.widgets[i].x = ZolvGUI.widgets[i].y = 0;
 }
 
+std::string ReadAndCloseStream(FILE* f) {
+    std::string s;
+    rewind(f);
+    int c;
+    while ((c = fgetc(f)) != EOF) s.push_back(char(c));
+    fclose(f);
+    return s;
+}
+
 std::vector<std::string> PaneLines(unsigned index) {
     std::vector<std::string> out;
     if (index >= ZolvGUI.widgetCount) return out;

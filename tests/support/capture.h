@@ -2,6 +2,7 @@
 // was written to them, and small SDL surfaces to draw into and inspect.
 #pragma once
 #include <memory>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <SDL/SDL.h>
@@ -9,6 +10,9 @@
 // Creates ZolvGUI's five panes from the emulator's own table, without drawing
 // surfaces and all placed at (0, 0), releasing the panes of an earlier call.
 void SetUpTestPanes();
+
+// Everything written to a temporary stream; closes it.
+std::string ReadAndCloseStream(FILE* f);
 
 // The lines of pane `index`, oldest first.
 std::vector<std::string> PaneLines(unsigned index);
