@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 #include "cpu/r5900.h"
@@ -37,12 +36,8 @@ class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         freeMemoryPrefetchOpcode();
-        if (!MipsMemory) MipsMemoryAlloc();
-        if (!MipsMemory) {
-            // Until guest memory allocates for real, hand out a block of our own.
-            static std::unique_ptr<uint8_t[]> ram(new uint8_t[MAIN_RAM_SIZE]());
-            MipsMemory = ram.get();
-        }
+        if (!MipsMemory) ASSERT_TRUE(MipsMemoryAlloc());
+        ASSERT_NE(MipsMemory, nullptr);
         std::memset(MipsMemory + kProgram, 0, 0x10000);
         MipsCpu = MipsCpuRecord{};
         for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);

@@ -77,7 +77,8 @@ protected:
     std::string dir;
 
     void SetUp() override {
-        if (!exists(kZolv)) GTEST_SKIP() << "zolv is not installed at " << kZolv;
+        // The e2e_install fixture puts it there; without it nothing here can pass.
+        ASSERT_TRUE(exists(kZolv)) << "zolv is not installed at " << kZolv;
         char pattern[] = "/tmp/zolv_e2e_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -113,8 +114,10 @@ protected:
     }
 };
 
+// tools/install-deps.sh installs the MIPS cross compiler, so a missing guest
+// program is a broken build, not a reason to pass.
 #define REQUIRE_GUEST(path) \
-    if (!exists(path)) GTEST_SKIP() << (path) << " not built (no MIPS cross compiler?)"
+    ASSERT_TRUE(exists(path)) << (path) << " not built (is mipsel-linux-gnu-gcc installed?)"
 
 bool hasLine(const std::vector<std::string>& ls, const std::string& want) {
     for (const std::string& l : ls)

@@ -164,9 +164,16 @@ TEST(CodeCheck, DamagedFilesAreSafe) {
     }
     std::vector<uint8_t> f = fixture(true);
     CodeCheckReport r;
+    // Every cut is read safely (the sanitizer build checks that); one that
+    // ends inside the file header cannot be checked at all.
     for (size_t cut = 0; cut < f.size(); cut += 7) {
+        SCOPED_TRACE(cut);
         std::vector<uint8_t> part(f.begin(), f.begin() + cut);
-        CodeCheckImage(part.data(), part.size(), &r);
+        const int checked = CodeCheckImage(part.data(), part.size(), &r);
+        if (cut < 52) {
+            EXPECT_EQ(checked, 0);
+            EXPECT_STRNE(r.error, "");
+        }
     }
     EXPECT_FALSE(CodeCheckFile("/nonexistent/program.elf", &r));
 }
@@ -190,7 +197,9 @@ TEST(CodeCheck, EveryGuestProgramIsClean) {
 // A program marked as stopping on purpose must really hold such a word, so
 // the mark cannot hide a clean program from the test above.
 TEST(CodeCheck, ProgramsMarkedAsStoppingDo) {
-    for (const std::string& elf : SplitNames(ZOLV_GUEST_STOPPING_ELF_LIST)) {
+    const std::vector<std::string> programs = SplitNames(ZOLV_GUEST_STOPPING_ELF_LIST);
+    EXPECT_FALSE(programs.empty()) << "the end-to-end guests that stop on purpose are not listed";
+    for (const std::string& elf : programs) {
         SCOPED_TRACE(elf);
         CodeCheckReport r;
         ASSERT_TRUE(CodeCheckFile(elf.c_str(), &r)) << r.error;

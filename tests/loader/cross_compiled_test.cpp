@@ -84,6 +84,11 @@ TEST_F(Loader, CrossCompiledProgramMatchesWhatBinutilsSay) {
     ASSERT_EQ(image.size(), segs[0].filesz);
     EXPECT_EQ(0, memcmp(MipsMemory + base, image.data(), image.size()));
 
+    // The fixture holds zero-initialised data on purpose: the section pass
+    // must clear it over the 0xEE laid down above.
+    bool cleared = false;
+    for (const auto& s : secs) cleared = cleared || (s.alloc && !s.load && s.size > 0);
+    EXPECT_TRUE(cleared) << "no section without file bytes in loader_fixture.elf";
     for (const auto& s : secs) {
         SCOPED_TRACE(s.name);
         if (!s.alloc) continue;

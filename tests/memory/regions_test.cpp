@@ -58,7 +58,12 @@ TEST_F(GuestMemory, AccessesRunningPastARegionEndStayInsideItsBlock) {
     load(&q, DT_DQ, 0x01FFFFFC);
     EXPECT_EQ(q.lo, 0x77777777u);
     EXPECT_EQ(q.hi, 0u);
-    load(&q, DT_DQ, 0x9FFFFFFF);   // a BIOS address: refused width, nothing read
+    // A BIOS address: the width is refused and nothing is read.
+    const Printed refused = load(&q, DT_DQ, 0x9FFFFFFF);
+    EXPECT_EQ(refused.out, "MemBIOS:Read DataType Not Handled\n");
+    EXPECT_EQ(q.lo, 0x77777777u);
+    EXPECT_EQ(q.hi, 0u);
+    MipsCpu.runMode = 0;
     store({0x1122334455667788, 0x99AABBCCDDEEFF00}, DT_DQ, 0x01FFFFFF);
     EXPECT_EQ(MipsMemory[MAIN_RAM_SIZE - 1], 0x88);
     store({0x1122334455667788, 0}, DT_DW, 0x1000FFFF);

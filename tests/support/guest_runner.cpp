@@ -52,9 +52,10 @@ uint8_t GuestLoad(const char* path) {
     ok &= MipsGSAreaMemoryAlloc();
     ok &= MipsBiosMemoryAlloc();
     if (!ok || MipsMemory == nullptr) return 0;
-    ElfLoadHeader();
-    CopyProgramToMemory();
-    CopySectionToMemory();
+    // A program the loader had to cut or skip is not the program the
+    // compiler built: comparing its results would say nothing.
+    const int loadErrors = ElfLoadHeader() + CopyProgramToMemory() + CopySectionToMemory();
+    if (loadErrors != 0) return 0;
     resetCpuLikeStartUp();
     MipsCpuPrefetchOpcode();
     MipsCpu.runMode = 0;

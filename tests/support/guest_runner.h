@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 
-// Loads `path`; 1 when the file opened and main RAM exists.
+// Loads `path`; 1 when the file opened, main RAM exists and the loader
+// counted no error.
 uint8_t GuestLoad(const char* path);
 
 // Runs batches of 1000 instructions until the CPU pauses (runMode 1) or at

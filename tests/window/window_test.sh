@@ -143,10 +143,16 @@ done
 
 # The first close request is ignored, with a message.
 "$closer" "$wid" || fail "could not send the close request"
-sleep 1
+# Wait for the message that says the request was seen, rather than for a
+# guessed time; the emulator must still be running once it is there.
+filtered=0
+for _ in $(seq 100); do
+    if grep -q 'Quit event filtered out -- try again.' "$work/stdout.txt"; then filtered=1; break; fi
+    kill -0 "$zolv_pid" 2>/dev/null || fail "zolv ended after the first close request"
+    sleep 0.1
+done
+[ "$filtered" = 1 ] || fail "no message for the ignored close request"
 kill -0 "$zolv_pid" 2>/dev/null || fail "zolv ended after the first close request"
-grep -q 'Quit event filtered out -- try again.' "$work/stdout.txt" ||
-    fail "no message for the ignored close request"
 
 xdotool key Escape
 for _ in $(seq 100); do
