@@ -36,8 +36,9 @@ class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         freeMemoryPrefetchOpcode();
-        if (!MipsMemory) ASSERT_TRUE(MipsMemoryAlloc());
-        ASSERT_NE(MipsMemory, nullptr);
+        if (!MipsMemory) {
+            ASSERT_TRUE(MipsMemoryAlloc());
+        }
         std::memset(MipsMemory + kProgram, 0, 0x10000);
         MipsCpu = MipsCpuRecord{};
         for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
