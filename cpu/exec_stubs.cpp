@@ -4,15 +4,16 @@
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "cpu/opcode_tables.h"
+#include "cpu/pause.h"
 
 namespace {
 // Leaves pc on the instruction: it never completes.
-void pauseHere() { MipsCpu.runMode = 1; }
+void pauseHere() { MipsCpuPause(PauseKind::PauseStub, FinalRowOfWord(MipsCpu.opcode).name); }
 }  // namespace
 
 void NI() {
     PrintDebugOpcode();
-    MipsCpu.runMode = 1;
+    MipsCpuPause(PauseKind::UnassignedInstruction, FinalRowOfWord(MipsCpu.opcode).name);
 }
 
 void NOP() { MipsCpu.pc += 4; }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/opcode_tables.h"
-#include "gui/tagui_widget.h"
+#include "memory/services.h"
 
 char debugTempText[112];
 char debugTempOpcodeText[112];
@@ -52,14 +52,14 @@ void MipsCpuFormatFPRLine(int i, char* line, size_t size) {
 void MipsCpuPrintRegtoOutput() {
     for (int i = 0; i < 34; ++i) {
         MipsCpuFormatRegLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
-        PrintToRegistersOutput(debugTempOpcodeText);
+        Services.registerLine(i, debugTempOpcodeText);
     }
 }
 
 void MipsCpuFPR1PrintRegtoOutput() {
     for (int i = 0; i < 32; ++i) {
         MipsCpuFormatFPRLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
-        PrintToCOP1RegistersOutput(debugTempOpcodeText);
+        Services.fpuRegisterLine(i, debugTempOpcodeText);
     }
 }
 

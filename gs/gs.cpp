@@ -2,7 +2,7 @@
 // surface it is given and releases it on close; register accesses read zero.
 #include "gs/gs.h"
 #include <cstdio>
-#include "gui/main_screen.h"
+#include "memory/services.h"
 
 int32_t GSinit() { return 0; }
 
@@ -14,7 +14,7 @@ int32_t GSopen(SDL_Surface* display, char*) {
     return 0;
 }
 
-void GSclose() { ReleaseMainScreen(); }
+void GSclose() { Services.releaseMainScreen(); }
 void GSshutdown() {}
 void GSvsync() {}
 void GSwrite32(uint32_t, uint32_t) {}

@@ -3,6 +3,7 @@
 // the user sees what the program asked for; unassigned numbers say so.
 #include <cstdio>
 #include <utility>
+#include "cpu/pause.h"
 #include "cpu/r5900.h"
 #include "kernel/syscall.h"
 #include "kernel/syscall_internal.h"
@@ -31,20 +32,24 @@ namespace {
 // pc stays on the syscall, so resuming or stepping asks the same call again.
 void PauseOnCall() {
     TraceSyscall();
-    MipsCpu.runMode = 1;
+    MipsCpuPause(PauseKind::KernelCall, debug_syscall[SyscallNumber()]);
 }
 
 void SYSCALL_NI() {
     const uint8_t n = SyscallNumber();
     printf("%8.8llx : Syscall_NI ( %x h) s8:%d u8:%d\n", (unsigned long long)MipsCpu.pc, unsigned(n),
            int(int8_t(n)), unsigned(n));
-    MipsCpu.runMode = 1;
+    MipsCpuPause(PauseKind::KernelCall, "SYSCALL_NI");
 }
 
 void SYSCALL_RFU000_FullReset() { PauseOnCall(); }
 void SYSCALL_ResetEE() { PauseOnCall(); }
 void SYSCALL_RFU003() { PauseOnCall(); }
-void SYSCALL_Exit() { PauseOnCall(); }
+// The program's end: it pauses like the other calls, recorded as the Exit.
+void SYSCALL_Exit() {
+    TraceSyscall();
+    MipsCpuPause(PauseKind::Exit, "SYSCALL_Exit");
+}
 void SYSCALL_RFU005() { PauseOnCall(); }
 void SYSCALL_LoadPS2Exe() { PauseOnCall(); }
 void SYSCALL_ExecPS2() { PauseOnCall(); }

@@ -46,6 +46,10 @@ void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h);
 // " Zolv 0.04 - <executable>" into `out`.
 void ZolvFormatCaption(char* out, size_t size);
 
+// Fills the services record of the lower layers with the shell's answers
+// (panes, pauses, frames, the video image). Done first thing at start-up.
+void ZolvInstallServices();
+
 // The whole program: window, GUI, the three phases, teardown. Returns the
 // exit status; SDL, window and font failures end the process with 1 at once.
 int ZolvMain();

@@ -16,11 +16,7 @@ struct ZolvUnattendedState {
     bool shutdownSeen = false;     // the end actions have run
     bool outputsFailed = false;    // a snapshot or dump could not be written
     ZolvRunOutcome outcome{ZolvEndReason::UserEnded, 0, "ended by the user"};
-    uint64_t framesPresented = 0;
-    void (*emulatorGsUpdate)() = nullptr;   // the frame pacing the counter wraps
-    bool pauseNoted = false;       // a step of a headless run paused the CPU
-    uint64_t pausePc = 0;          // the pc of that step's instruction
-    void (*emulatorStepCpu)() = nullptr;    // the stepper the pause watch wraps
+    uint64_t framesPresented = 0;  // counted as the GS presents them
 };
 
 // The termination signal (SIGINT, SIGTERM) a headless run received, 0 if none.

@@ -1,0 +1,19 @@
+// The services record and its defaults.
+#include "memory/services.h"
+
+namespace {
+
+void dropLine(const char*) {}
+void dropIndexedLine(int, const char*) {}
+void ignoreAddress(uint32_t) {}
+void doNothing() {}
+uint64_t noPc() { return 0; }
+
+constexpr ServicesRecord defaults = {dropLine, dropLine, dropIndexedLine, dropIndexedLine,
+                                     noPc, ignoreAddress, doNothing, doNothing, doNothing};
+
+}  // namespace
+
+ServicesRecord Services = defaults;
+
+void ServicesReset() { Services = defaults; }
