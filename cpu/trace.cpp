@@ -83,6 +83,9 @@ void PrintDebugOpcode() {
         break;
     case 28:
         std::printf("r5900:dbg_opcode_special2: %s \n", debug_special2_opc[w & 63]);
+        // A word of a multimedia sub-map names its row there too.
+        if (special2_map[w & 63].kind == OpcodeKind::SubDispatch)
+            std::printf("r5900:dbg_opcode_mmi: %s \n", MmiSubMapRow(w & 63, (w >> 6) & 31).name);
         std::printf("r5900:dbg_opcode: %s \n", debug_normal_opc[primary]);
         break;
     default: std::printf("r5900:dbg_opcode: %s \n", debug_normal_opc[primary]); break;
