@@ -1,10 +1,8 @@
-// Minimal bodies until the software GS is built: the module opens on the
-// surface it is given and releases it on close; register accesses read zero.
+// Display side of the module, minimal until the display output is built: it
+// opens on the surface it is given and releases it on close.
 #include "gs/gs.h"
 #include <cstdio>
 #include "gui/main_screen.h"
-
-int32_t GSinit() { return 0; }
 
 int32_t GSopen(SDL_Surface* display, char*) {
     if (!display) {
@@ -15,10 +13,4 @@ int32_t GSopen(SDL_Surface* display, char*) {
 }
 
 void GSclose() { ReleaseMainScreen(); }
-void GSshutdown() {}
 void GSvsync() {}
-void GSwrite32(uint32_t, uint32_t) {}
-void GSwrite64(uint32_t, uint32_t, uint32_t) {}
-uint32_t GSread32(uint32_t) { return 0; }
-uint64_t GSread64(uint32_t) { return 0; }
-void GSgifTransfer(uint32_t*, uint32_t) {}
