@@ -52,7 +52,9 @@ static void allocateMemory() {
 static void openGs() {
     GSinit();
     char title[] = "Zolv";
-    if (GSopen(MainScreen, title) != 0) {
+    const int32_t opened = GSopen(MainScreen, title);
+    ZolvCommandLineAfterGsOpen();
+    if (opened != 0) {
         IsInitOK++;
         fatal("FATAL ERROR while graphics initialisation...Sorry Exiting");
     } else {
