@@ -39,6 +39,7 @@ int ZolvMain() {
         exit(1);
     }
     atexit(SDL_Quit);
+    ZolvInstallServices();
     ZolvCommandLineAfterConfig(ZolvLoadConfig());
 
     if (!SDL_SetVideoMode(800, 600, taGUI_MainScreenBPP, kVideoFlags)) {
