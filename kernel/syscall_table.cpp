@@ -58,11 +58,9 @@ void SYSCALL_SetVCommonHandler() { PauseOnCall(); }
 void SYSCALL_SetVInterruptHandler() { PauseOnCall(); }
 void SYSCALL_AddIntcHandler() { PauseOnCall(); }
 void SYSCALL_RemoveIntcHandler() { PauseOnCall(); }
-void SYSCALL_AddDmacHandler() { PauseOnCall(); }
 void SYSCALL_RemoveDmacHandler() { PauseOnCall(); }
 void SYSCALL__EnableIntc() { PauseOnCall(); }
 void SYSCALL__DisableIntc() { PauseOnCall(); }
-void SYSCALL__EnableDmac() { PauseOnCall(); }
 void SYSCALL__DisableDmac() { PauseOnCall(); }
 void SYSCALL__SetAlarm() { PauseOnCall(); }
 void SYSCALL__ReleaseAlarm() { PauseOnCall(); }
@@ -122,13 +120,11 @@ void SYSCALL_SetCPUTimerHandler() { PauseOnCall(); }
 void SYSCALL_SetCPUTimer() { PauseOnCall(); }
 void SYSCALL_ForceRead() { PauseOnCall(); }
 void SYSCALL_ForceWrite() { PauseOnCall(); }
-void SYSCALL_GsPutIMR() { PauseOnCall(); }
 void SYSCALL_SetPgifHandler() { PauseOnCall(); }
 void SYSCALL_SetVSyncFlag() { PauseOnCall(); }
 void SYSCALL_RFU116() { PauseOnCall(); }
 void SYSCALL_print() { PauseOnCall(); }
 void SYSCALL_sceSifDmaStat() { PauseOnCall(); }
-void SYSCALL_sceSifSetDma() { PauseOnCall(); }
 void SYSCALL_sceSifSetReg() { PauseOnCall(); }
 void SYSCALL_ExecOSD() { PauseOnCall(); }
 void SYSCALL_Deci2Call() { PauseOnCall(); }

@@ -3,10 +3,8 @@
 // read-only BIOS area.
 #include <cstdio>
 #include "cpu/r5900.h"
-#include "dma/dma.h"
-#include "gs/gs.h"
-#include "kernel/ps2bios.h"
 #include "memory/block_access.h"
+#include "memory/device_routes.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_config.h"
 
@@ -23,7 +21,20 @@ void refuse(const char* line) {
     MipsCpu.runMode = 1;
 }
 
+void keepDmaAccess(uint64_t, uint64_t) {}
+void ignoreGsWrite32(uint32_t, uint32_t) {}
+void ignoreGsWrite64(uint32_t, uint32_t, uint32_t) {}
+uint32_t zeroGsRead32(uint32_t) { return 0; }
+uint64_t zeroGsRead64(uint32_t) { return 0; }
+
+constexpr MipsDeviceRoutesRecord unconnected = {keepDmaAccess, keepDmaAccess, ignoreGsWrite32,
+                                                ignoreGsWrite64, zeroGsRead32, zeroGsRead64};
+
 }  // namespace
+
+MipsDeviceRoutesRecord MipsDeviceRoutes = unconnected;
+
+void MipsDisconnectDevices() { MipsDeviceRoutes = unconnected; }
 
 void MipsSpecialMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset) {
     const uint64_t off = sum(base, offset) & 0xFFFF;
@@ -33,10 +44,7 @@ void MipsSpecialMemWrite(uint8_t* block, Quad value, dataType type, uint64_t bas
 
     // The DMA controller sees every store into its block, refused widths
     // included, and reacts before the guest's store instruction completes.
-    if (off >= DMA_BLOCK_START) {
-        Ps2Bios.lastDmaWrite = {1, off, value.lo};
-        DmaUpdate();
-    }
+    if (off >= DMA_BLOCK_START) MipsDeviceRoutes.dmaStored(off, value.lo);
 }
 
 void MipsSpecialMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset) {
@@ -45,7 +53,7 @@ void MipsSpecialMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base
     else if (type == DT_W) dest->lo = get<uint32_t>(block, off);
     else refuse("MemSpecial:Read DataType Not Handled\n");
 
-    if (off >= DMA_BLOCK_START) Ps2Bios.lastDmaRead = {1, off, dest->lo};
+    if (off >= DMA_BLOCK_START) MipsDeviceRoutes.dmaLoaded(off, dest->lo);
 }
 
 void MipsGSAreaMemWrite(uint8_t*, Quad value, dataType type, uint64_t base, int32_t offset) {
@@ -54,12 +62,12 @@ void MipsGSAreaMemWrite(uint8_t*, Quad value, dataType type, uint64_t base, int3
         if (debug_gs == 1)
             printf("%8.8llx: GSwrite64 at %lx with %llx\n", (unsigned long long)MipsCpu.pc,
                    (unsigned long)reg, (unsigned long long)value.lo);
-        GSwrite64(reg, uint32_t(value.lo), uint32_t(value.lo >> 32));
+        MipsDeviceRoutes.gsWrite64(reg, uint32_t(value.lo), uint32_t(value.lo >> 32));
     } else if (type == DT_W) {
         if (debug_gs == 1)
             printf("%8.8llx: GSwrite32 at %lx with %llx\n", (unsigned long long)MipsCpu.pc,
                    (unsigned long)reg, (unsigned long long)value.lo);
-        GSwrite32(reg, uint32_t(value.lo));
+        MipsDeviceRoutes.gsWrite32(reg, uint32_t(value.lo));
     } else {
         refuse("MemGSArea:Write DataType Not Handled\n");
     }
@@ -69,12 +77,12 @@ void MipsGSAreaMemRead(uint8_t*, Quad* dest, dataType type, uint64_t base, int32
     const uint64_t address = sum(base, offset);
     const uint32_t reg = uint32_t(address);
     if (type == DT_DW) {
-        dest->lo = GSread64(reg);
+        dest->lo = MipsDeviceRoutes.gsRead64(reg);
         if (debug_gs == 1)
             printf("%8.8llx: GSread64 at %llx with %llx\n", (unsigned long long)MipsCpu.pc,
                    (unsigned long long)address, (unsigned long long)dest->lo);
     } else if (type == DT_W) {
-        dest->lo = GSread32(reg);
+        dest->lo = MipsDeviceRoutes.gsRead32(reg);
         if (debug_gs == 1)
             printf("%8.8llx: GSread32 at %llx with %llx\n", (unsigned long long)MipsCpu.pc,
                    (unsigned long long)address, (unsigned long long)dest->lo);
