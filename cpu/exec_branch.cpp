@@ -2,8 +2,9 @@
 #include <cstdio>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
-#include "gui/tagui_widget.h"
+#include "cpu/pause.h"
 #include "kernel/syscall.h"
+#include "memory/services.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ void traceOneReg(const char* format, const DecodedInstruction& d, uint64_t targe
 
 // Past the limit the branch pauses on itself without running its slot.
 void takeBranch(uint64_t target) {
-    if (tracing()) PrintToOpcodeOutput(debugTempText);
+    if (tracing()) Services.traceOpcode(debugTempText);
     if (delayNesting >= kMaxDelayNesting) {
         char line[112];
         std::snprintf(line, sizeof line, "R5900: branches nested in delay slots at %8.8llx, CPU paused",
                       tracePc());
-        PrintToEmuOutput(line);
-        MipsCpu.runMode = 1;
+        Services.log(line);
+        MipsCpuPause(PauseKind::Other);
         return;
     }
     MipsCpu.pc += 4;

@@ -15,17 +15,8 @@ void traceLoadStore(const char* mnemonic) {
               gprName(d.base));
 }
 
-// The dispatcher reports a refused access only by pausing the CPU. The run
-// mode may already read "paused" after an earlier refusal in the same batch,
-// so it is cleared around the read to learn this access's own verdict, then
-// put back unless this access was refused.
 bool readGuest(Quad* dest, dataType type, uint64_t base, int32_t offset) {
-    const uint8_t mode = MipsCpu.runMode;
-    MipsCpu.runMode = 0;
-    MipsMemoryRead(dest, type, base, offset);
-    const bool refused = MipsCpu.runMode == 1;
-    MipsCpu.runMode = refused ? 1 : mode;
-    return !refused;
+    return MipsMemoryRead(dest, type, base, offset) == 1;
 }
 
 // Plain main RAM is moved here directly: the dispatcher's switch on the width
@@ -67,7 +58,10 @@ __attribute__((always_inline)) inline Read readAt(uint64_t base, int32_t offset)
 template <typename T>
 __attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset, const Quad& value) {
     const uint32_t a = addressOf(base, offset);
-    if (__builtin_expect(!MipsIsPlainRam(a), 0)) return MipsMemoryWrite(value, widthOf<T>(), base, offset);
+    if (__builtin_expect(!MipsIsPlainRam(a), 0)) {
+        MipsMemoryWrite(value, widthOf<T>(), base, offset);
+        return;
+    }
     const T v = T(value.lo);
     std::memcpy(MipsRamAt(a), &v, sizeof v);
 }

@@ -155,8 +155,6 @@ void fpuCompare() {
     d.ft = fieldRt(d.word);
 }
 
-uint32_t word() { return rec().word; }
-
 }  // namespace
 
 // Three-register
@@ -290,100 +288,8 @@ void pDI() { executorOnly<DI>(); }
 void pNI() { executorOnly<NI>(); }
 void pNOP() { executorOnly<NOP>(); }
 
-// Sub-dispatch: continue in the secondary map, which stores the final executor.
-void pSPECIAL() { pspecial_opc[word() & 63](); }
-void pREGIMM() { pregimm_opc[(word() >> 16) & 31](); }
-void pCOP0() { pcop0_opc[(word() >> 21) & 31](); }
-void pC0() { pcop0c0_opc[word() & 63](); }
-void pCOP1() { pcop1_opc[(word() >> 21) & 31](); }
-void pBC1() { pcop1_bc1_opc[(word() >> 16) & 3](); }
-void pCOP1_S() { pcop1_s_opc[word() & 63](); }
-void pCOP1_W() { pcop1_W_L_opc[word() & 63](); }
-void pSPECIAL2() { pspecial2_opc[word() & 63](); }
+// Sub-dispatch: the word's walk ends on the row whose pre-decoder fills the
+// record; used when a caller runs a map's pre-decoder by hand.
+void pSubDispatch() { FinalRowOfWord(rec().word).pre(); }
 
-// Pause stubs: each records its own executor, so the pause names the instruction.
-void pCOP2() { executorOnly<COP2>(); }
-void pBGTZL() { executorOnly<BGTZL>(); }
-void pDADDI() { executorOnly<DADDI>(); }
-void pPREF() { executorOnly<PREF>(); }
-void pLQC2() { executorOnly<LQC2>(); }
-void pSQC2() { executorOnly<SQC2>(); }
-void pBREAK() { executorOnly<BREAK>(); }
-void pMTHI() { executorOnly<MTHI>(); }
-void pMTLO() { executorOnly<MTLO>(); }
-void pDSLLV() { executorOnly<DSLLV>(); }
-void pDSRAV() { executorOnly<DSRAV>(); }
-void pNOR() { executorOnly<NOR>(); }
-void pMFSA() { executorOnly<MFSA>(); }
-void pMTSA() { executorOnly<MTSA>(); }
-void pDADD() { executorOnly<DADD>(); }
-void pDSUB() { executorOnly<DSUB>(); }
-void pTGE() { executorOnly<TGE>(); }
-void pTGEU() { executorOnly<TGEU>(); }
-void pTLT() { executorOnly<TLT>(); }
-void pTLTU() { executorOnly<TLTU>(); }
-void pTEQ() { executorOnly<TEQ>(); }
-void pTNE() { executorOnly<TNE>(); }
-void pDSRA() { executorOnly<DSRA>(); }
-void pTGEI() { executorOnly<TGEI>(); }
-void pTGEIU() { executorOnly<TGEIU>(); }
-void pTLTI() { executorOnly<TLTI>(); }
-void pTLTIU() { executorOnly<TLTIU>(); }
-void pTEQI() { executorOnly<TEQI>(); }
-void pTNEI() { executorOnly<TNEI>(); }
-void pBLTZAL() { executorOnly<BLTZAL>(); }
-void pBGEZAL() { executorOnly<BGEZAL>(); }
-void pBLTZALL() { executorOnly<BLTZALL>(); }
-void pBGEZALL() { executorOnly<BGEZALL>(); }
-void pMTSAB() { executorOnly<MTSAB>(); }
-void pMTSAH() { executorOnly<MTSAH>(); }
-void pMT0() { executorOnly<MT0>(); }
-void pBC0() { executorOnly<BC0>(); }
-void pTLBR() { executorOnly<TLBR>(); }
-void pTLBWI() { executorOnly<TLBWI>(); }
-void pTLBWR() { executorOnly<TLBWR>(); }
-void pTLBP() { executorOnly<TLBP>(); }
-void pERET() { executorOnly<ERET>(); }
-void pMADD() { executorOnly<MADD>(); }
-void pMADDU() { executorOnly<MADDU>(); }
-void pPLZCW() { executorOnly<PLZCW>(); }
-void pMMI0() { executorOnly<MMI0>(); }
-void pMMI2() { executorOnly<MMI2>(); }
-void pMFHI1() { executorOnly<MFHI1>(); }
-void pMTHI1() { executorOnly<MTHI1>(); }
-void pMFLO1() { executorOnly<MFLO1>(); }
-void pMTLO1() { executorOnly<MTLO1>(); }
-void pMULTU1() { executorOnly<MULTU1>(); }
-void pDIV1() { executorOnly<DIV1>(); }
-void pDIVU1() { executorOnly<DIVU1>(); }
-void pMADD1() { executorOnly<MADD1>(); }
-void pMADDU1() { executorOnly<MADDU1>(); }
-void pMMI1() { executorOnly<MMI1>(); }
-void pMMI3() { executorOnly<MMI3>(); }
-void pPMFHL() { executorOnly<PMFHL>(); }
-void pPMTHL() { executorOnly<PMTHL>(); }
-void pPSLLH() { executorOnly<PSLLH>(); }
-void pPSRLH() { executorOnly<PSRLH>(); }
-void pPSRAH() { executorOnly<PSRAH>(); }
-void pPSLLW() { executorOnly<PSLLW>(); }
-void pPSRLW() { executorOnly<PSRLW>(); }
-void pPSRAW() { executorOnly<PSRAW>(); }
-void pCFC1() { executorOnly<CFC1>(); }
-void pCTC1() { executorOnly<CTC1>(); }
-void pBC1FL() { executorOnly<BC1FL>(); }
-void pSQRT_S() { executorOnly<SQRT_S>(); }
-void pABS_S() { executorOnly<ABS_S>(); }
-void pRSQRT_S() { executorOnly<RSQRT_S>(); }
-void pADDA_S() { executorOnly<ADDA_S>(); }
-void pSUBA_S() { executorOnly<SUBA_S>(); }
-void pMULA_S() { executorOnly<MULA_S>(); }
-void pMADD_S() { executorOnly<MADD_S>(); }
-void pMSUB_S() { executorOnly<MSUB_S>(); }
-void pMADDA_S() { executorOnly<MADDA_S>(); }
-void pMSUBA_S() { executorOnly<MSUBA_S>(); }
-void pMAX_S() { executorOnly<MAX_S>(); }
-void pMIN_S() { executorOnly<MIN_S>(); }
-void pC_F_S() { executorOnly<C_F_S>(); }
-void pC_OLE_S() { executorOnly<C_OLE_S>(); }
-void pMOVF_fmt() { executorOnly<MOVF_fmt>(); }
-void pMOVT_fmt() { executorOnly<MOVT_fmt>(); }
+void pStoreExecutor() { rec().handler = FinalRowOfWord(rec().word).exec; }

@@ -66,10 +66,15 @@ void chainTransfer(const DmaChannelRegs& c2) {
     if (DmaTraceOn()) printf("GSgifTransfer 105 : Add:%16.16llx \n", ull(c2.tadr));
     uint64_t t = quadwordAligned(uint32_t(c2.tadr));
     for (;;) {
-        // Read through the address map like any guest access; a refused read
-        // leaves this zero tag, which ends the walk.
+        // Read through the address map like any guest access, which pauses
+        // the CPU on an address it refuses.
         Quad tag{0, 0};
-        MipsMemoryRead(&tag, DT_DQ, t, 0);
+        if (!MipsMemoryRead(&tag, DT_DQ, t, 0)) {
+            char line[80];
+            snprintf(line, sizeof line, "DMA:chain ended: its tag at %8.8llx cannot be read", ull(t));
+            DmaLog(line);
+            return;
+        }
         const uint32_t qwc = uint32_t(tag.lo & 0xFFFF);
         const uint32_t id = uint32_t(tag.lo >> 28) & 7;
         const uint32_t addr = uint32_t(tag.lo >> 32) & 0x7FFFFFFF;

@@ -1,22 +1,11 @@
-// Minimal bodies until the software GS is built: the module opens on the
-// surface it is given and releases it on close; register accesses read zero.
+// Minimal bodies until the software GS is built: register accesses read zero.
+// The display side (GSopen, GSclose, GSvsync) lives in gs_display.cpp.
 #include "gs/gs.h"
 #include <cstdio>
-#include "gui/main_screen.h"
 
 int32_t GSinit() { return 0; }
 
-int32_t GSopen(SDL_Surface* display, char*) {
-    if (!display) {
-        printf("DXopenError : Create buffer\n");
-        return -1;
-    }
-    return 0;
-}
-
-void GSclose() { ReleaseMainScreen(); }
 void GSshutdown() {}
-void GSvsync() {}
 void GSwrite32(uint32_t, uint32_t) {}
 void GSwrite64(uint32_t, uint32_t, uint32_t) {}
 uint32_t GSread32(uint32_t) { return 0; }

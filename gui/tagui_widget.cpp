@@ -10,7 +10,6 @@
 #include "gui/main_screen.h"
 #include "gui/sdl_prim.h"
 #include "gui/tagui.h"
-#include "shell/zolv_unattended.h"
 
 namespace {
 
@@ -268,10 +267,7 @@ void printToPane(uint32_t index, const char* text) {
 
 }  // namespace
 
-void PrintToEmuOutput(const char* text) {
-    printToPane(1, text);
-    ZolvEchoLogLine(text);   // headless runs have no one to read the pane
-}
+void PrintToEmuOutput(const char* text) { printToPane(1, text); }
 void PrintToOpcodeOutput(const char* text) { printToPane(2, text); }
 void PrintToRegistersOutput(const char* text) { printToPane(3, text); }
 void PrintToCOP1RegistersOutput(const char* text) { printToPane(4, text); }

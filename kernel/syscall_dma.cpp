@@ -5,10 +5,10 @@
 #include "cpu/r5900.h"
 #include "dma/dma.h"
 #include "dma/dma_state.h"
-#include "gui/tagui_widget.h"
 #include "kernel/ps2bios.h"
 #include "kernel/syscall_internal.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ ull reg(int r) { return ull(MipsCpu.gpr[r].lo); }
 // A handler the call cannot take: nothing is registered, and the program
 // gets -1 as the kernel's error result.
 void refuseHandler(const char* why) {
-    PrintToEmuOutput(why);
+    Services.log(why);
     SetSyscallResult(~uint64_t(0));
     SyscallAdvance();
 }
@@ -109,7 +109,7 @@ void SYSCALL_sceSifSetDma() {
     }
     DmacHandler& h5 = DmaState.dmacHandler[SIF0];
     if (h5.enabled == 1 && h5.end == 0) {
-        PrintToEmuOutput("SYSCALL_sceSifSetDma: channel 5's interrupt is enabled but no handler was added");
+        Services.log("SYSCALL_sceSifSetDma: channel 5's interrupt is enabled but no handler was added");
     } else if (h5.enabled == 1) {
         SetSyscallResult(1);   // before the copy: the resumed program sees v0 = 1
         for (int r = 0; r < 34; r++) Ps2Bios.savedRegs[r] = MipsCpu.gpr[r];

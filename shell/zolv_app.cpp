@@ -40,6 +40,7 @@ int ZolvMain() {
         exit(1);
     }
     atexit(SDL_Quit);
+    ZolvInstallServices();
     ZolvConnectDevices();
     ZolvCommandLineAfterConfig(ZolvLoadConfig());
 

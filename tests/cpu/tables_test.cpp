@@ -45,39 +45,43 @@ TEST(OpcodeTables, KindsAddUpOverTheReachableMaps) {
     EXPECT_EQ(c.executed + c.stubs + c.dispatch + c.none, 64 * 6 + 32 * 3 + 4);
 }
 
+// Executed rows have an executor of their own; every pause stub shares
+// PauseStub and every sub-dispatch row SubDispatch, naming the map it leads to.
 struct Position {
     const char* map;
     const OpcodeRow* row;
     const char* name;
     OpcodeKind kind;
     Executor exec;
+    const OpcodeMap* sub = nullptr;
 };
 
 TEST(OpcodeTables, PositionsWithNamesOfTheirOwn) {
     const Position cases[] = {
         {"special 9", &special_map[9], "JALR ", OpcodeKind::Executed, JALR},
         {"special 12", &special_map[12], "SYSCALL", OpcodeKind::Executed, SYSCALL},
-        {"special 59", &special_map[59], "DSRA", OpcodeKind::PauseStub, DSRA},
-        {"cop1.s 40", &cop1_s_map[40], "NI", OpcodeKind::PauseStub, MAX_S},
-        {"cop1.s 41", &cop1_s_map[41], "NI", OpcodeKind::PauseStub, MIN_S},
+        {"special 59", &special_map[59], "DSRA", OpcodeKind::PauseStub, PauseStub},
+        {"cop1.s 40", &cop1_s_map[40], "NI", OpcodeKind::PauseStub, PauseStub},
+        {"cop1.s 41", &cop1_s_map[41], "NI", OpcodeKind::PauseStub, PauseStub},
         {"cop1.w 32", &cop1_W_L_map[32], "CVT_S", OpcodeKind::Executed, CVTS_W},
-        {"primary 23", &normal_map[23], "BGTZL", OpcodeKind::PauseStub, BGTZL},
-        {"primary 28", &normal_map[28], "SPECIAL2", OpcodeKind::SubDispatch, SPECIAL2},
+        {"primary 23", &normal_map[23], "BGTZL", OpcodeKind::PauseStub, PauseStub},
+        {"primary 28", &normal_map[28], "SPECIAL2", OpcodeKind::SubDispatch, SubDispatch, &special2_opc_map},
         {"primary 34", &normal_map[34], "LWL", OpcodeKind::Executed, LWL},
         {"primary 55", &normal_map[55], "LD", OpcodeKind::Executed, LD},
-        {"cop0 31", &cop0_map[31], "C0", OpcodeKind::SubDispatch, C0},
+        {"cop0 31", &cop0_map[31], "C0", OpcodeKind::SubDispatch, SubDispatch, &cop0c0_opc_map},
         {"cop0c0 57", &cop0c0_map[57], "DI", OpcodeKind::Executed, DI},
         {"mmi 24", &special2_map[24], "MULT1", OpcodeKind::Executed, MULT1},
-        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::PauseStub, MMI0},
-        {"bc1 2", &cop1_bc1_map[2], "BC1FL", OpcodeKind::PauseStub, BC1FL},
-        {"regimm 19", &regimm_map[19], "BGEZALL", OpcodeKind::PauseStub, BGEZALL},
-        {"movcf 1", &cop1_movcf_map[1], "MOVT_fmt", OpcodeKind::PauseStub, MOVT_fmt},
+        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::PauseStub, PauseStub},
+        {"bc1 2", &cop1_bc1_map[2], "BC1FL", OpcodeKind::PauseStub, PauseStub},
+        {"regimm 19", &regimm_map[19], "BGEZALL", OpcodeKind::PauseStub, PauseStub},
+        {"movcf 1", &cop1_movcf_map[1], "MOVT_fmt", OpcodeKind::PauseStub, PauseStub},
     };
     for (const Position& c : cases) {
         SCOPED_TRACE(c.map);
         EXPECT_STREQ(c.row->name, c.name);
         EXPECT_EQ(c.row->kind, c.kind);
         EXPECT_EQ(c.row->exec, c.exec);
+        EXPECT_EQ(c.row->sub, c.sub);
     }
 }
 
@@ -106,7 +110,8 @@ TEST(OpcodeTables, SeparateColumnsFollowTheRows) {
     EXPECT_EQ(special_opc[9], JALR);
     EXPECT_EQ(pspecial_opc[9], pJALR);
     EXPECT_STREQ(debug_special_opc[9], "JALR ");
-    EXPECT_EQ(pnormal_opc[0], pSPECIAL);
+    EXPECT_EQ(pnormal_opc[0], pSubDispatch);
+    EXPECT_EQ(pspecial_opc[59], pStoreExecutor) << "a pause stub's pre-decoder";
     EXPECT_STREQ(debug_cop1_s_opc[40], "NI");
     // The BC1 names have eight slots of which four are empty.
     ASSERT_EQ(debug_cop1_bc1_opc.size(), 8u);

@@ -128,7 +128,9 @@ TEST_F(GifTransfer, ChainWalks) {
         {"a chain through an uncached alias reads its tag but not its data", 0x20300000,
          {{0x300000, tag(1, 1)}}, {}, "", {"DMA:GIF data at 20300010 lies outside main RAM: 1 quadwords not sent"}},
         {"a tag address the map refuses ends the walk", 0x00000100, {{0x100, tag(1, 1)}}, {},
-         "Mem:Read:NEED SPECIAL HANDLE ADD :  100\n", {}},
+         "Mem:Read:NEED SPECIAL HANDLE ADD :  100\n", {"DMA:chain ended: its tag at 00000100 cannot be read"}},
+        {"a tag in the DMA registers themselves", 0x1000A000, {}, {}, "MemSpecial:Read DataType Not Handled\n",
+         {"DMA:chain ended: its tag at 1000a000 cannot be read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
