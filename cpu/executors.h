@@ -7,7 +7,7 @@
 // CACHE, PREF, SYNC), exec_fpu.cpp (the rest of the FPU), exec_sa.cpp (the
 // shift-amount register, QFSRV), exec_mmi_arith.cpp, exec_mmi_shuffle.cpp,
 // exec_mmi_logic.cpp and exec_mmi_hilo.cpp (the multimedia set),
-// exec_stubs.cpp (pause stubs, NI, NOP and the sub-dispatchers),
+// exec_stubs.cpp (the pause stub, NI, NOP and the sub-dispatchers),
 // predecode.cpp (every pre-decoder).
 #pragma once
 
@@ -32,11 +32,6 @@ void MF0(); void EI(); void DI(); void CACHE(); void SYNC();
 void MFC1(); void MTC1(); void BC1F(); void BC1T(); void BC1TL();
 void ADD_S(); void SUB_S(); void MUL_S(); void DIV_S(); void MOV_S(); void NEG_S(); void CVT_W_S();
 void C_EQ_S(); void C_OLT_S(); void CVTS_W();
-// No instruction, all-zero word
-void NI(); void NOP();
-// Sub-dispatchers
-void SPECIAL(); void REGIMM(); void COP0(); void C0(); void COP1(); void BC1(); void COP1_S();
-void COP1_W(); void SPECIAL2();
 // Executed: the rest of the integer and branch set, traps, the SA register
 void NOR(); void DADD(); void DSUB(); void DADDI(); void DSRA(); void DSLLV(); void DSRAV();
 void MTHI(); void MTLO();
@@ -66,16 +61,17 @@ void PMSUBH(); void PHMSBH(); void PEXEH(); void PREVH(); void PMULTH(); void PD
 void PMADDUW(); void PSRAVW(); void PMTHI(); void PMTLO(); void PINTEH(); void PMULTUW(); void PDIVUW();
 void PCPYUD(); void POR(); void PNOR(); void PEXCH(); void PCPYH(); void PEXCW();
 void PMFHL_LW(); void PMFHL_UW(); void PMFHL_SLW(); void PMFHL_LH(); void PMFHL_SH(); void PMTHL_LW();
-// Sub-dispatchers of the multimedia maps (bits 6-10)
-void MMI0(); void MMI1(); void MMI2(); void MMI3(); void PMFHL(); void PMTHL();
-// Pause stubs: what needs hardware the emulator does not model
-void COP2(); void LQC2(); void SQC2();
-void BC0(); void TLBR(); void TLBWI(); void TLBWR(); void TLBP(); void ERET();
-void MOVF_fmt(); void MOVT_fmt();
+// No instruction, all-zero word
+void NI(); void NOP();
+// Shared by every sub-dispatch row: continue the word's walk through the maps
+// and run the row it ends on (reached only when a caller runs a map by hand:
+// the decoded records always hold the final executor).
+void SubDispatch();
+// Shared by every pause-stub row: pause on the instruction, named from its row.
+void PauseStub();
 
-// Pre-decoders of the executed instructions (families share the extraction),
-// of NI, of the sub-dispatchers, and one shared by every pause stub is not
-// enough: a stub's pre-decoder stores its own executor, so each stub has one.
+// Pre-decoders of the executed instructions (families share the extraction)
+// and of NI; the generic ones below serve the other rows.
 void pADD(); void pADDU(); void pSUB(); void pSUBU(); void pADDI(); void pADDIU(); void pDADDIU();
 void pDADDU(); void pDSUBU(); void pSLT(); void pSLTU(); void pSLTI(); void pSLTIU();
 void pAND(); void pOR(); void pXOR(); void pANDI(); void pORI(); void pXORI(); void pLUI();
@@ -94,8 +90,6 @@ void pMFC1(); void pMTC1(); void pBC1F(); void pBC1T(); void pBC1TL();
 void pADD_S(); void pSUB_S(); void pMUL_S(); void pDIV_S(); void pMOV_S(); void pNEG_S(); void pCVT_W_S();
 void pC_EQ_S(); void pC_OLT_S(); void pCVTS_W();
 void pNI(); void pNOP();
-void pSPECIAL(); void pREGIMM(); void pCOP0(); void pC0(); void pCOP1(); void pBC1(); void pCOP1_S();
-void pCOP1_W(); void pSPECIAL2();
 void pNOR(); void pDADD(); void pDSUB(); void pDADDI(); void pDSRA(); void pDSLLV(); void pDSRAV();
 void pMTHI(); void pMTLO();
 void pBGTZL(); void pBLTZAL(); void pBGEZAL(); void pBLTZALL(); void pBGEZALL();
@@ -122,7 +116,8 @@ void pPMSUBH(); void pPHMSBH(); void pPEXEH(); void pPREVH(); void pPMULTH(); vo
 void pPMADDUW(); void pPSRAVW(); void pPMTHI(); void pPMTLO(); void pPINTEH(); void pPMULTUW(); void pPDIVUW();
 void pPCPYUD(); void pPOR(); void pPNOR(); void pPEXCH(); void pPCPYH(); void pPEXCW();
 void pPMFHL_LW(); void pPMFHL_UW(); void pPMFHL_SLW(); void pPMFHL_LH(); void pPMFHL_SH(); void pPMTHL_LW();
-void pMMI0(); void pMMI1(); void pMMI2(); void pMMI3(); void pPMFHL(); void pPMTHL();
-void pCOP2(); void pLQC2(); void pSQC2();
-void pBC0(); void pTLBR(); void pTLBWI(); void pTLBWR(); void pTLBP(); void pERET();
-void pMOVF_fmt(); void pMOVT_fmt();
+// A sub-dispatch row's pre-decoder: the walk goes on to the final row, whose
+// pre-decoder then runs.
+void pSubDispatch();
+// Stores the executor of the word's final row and nothing else (the pause stubs).
+void pStoreExecutor();

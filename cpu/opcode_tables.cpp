@@ -7,15 +7,17 @@
 namespace {
 
 constexpr OpcodeRow E(Executor e, Predecoder p, const char* name) {
-    return {e, p, name, OpcodeKind::Executed};
+    return {e, p, name, OpcodeKind::Executed, nullptr};
 }
-constexpr OpcodeRow P(Executor e, Predecoder p, const char* name) {
-    return {e, p, name, OpcodeKind::PauseStub};
+// Every pause stub shares one executor, which names the instruction from its
+// row, and one pre-decoder, which stores that executor.
+constexpr OpcodeRow P(const char* name) {
+    return {PauseStub, pStoreExecutor, name, OpcodeKind::PauseStub, nullptr};
 }
-constexpr OpcodeRow D(Executor e, Predecoder p, const char* name) {
-    return {e, p, name, OpcodeKind::SubDispatch};
+constexpr OpcodeRow D(const char* name, const OpcodeMap* sub) {
+    return {SubDispatch, pSubDispatch, name, OpcodeKind::SubDispatch, sub};
 }
-constexpr OpcodeRow NoInstruction{NI, pNI, "NI", OpcodeKind::NoInstruction};
+constexpr OpcodeRow NoInstruction{NI, pNI, "NI", OpcodeKind::NoInstruction, nullptr};
 
 struct At {
     std::size_t index;
@@ -54,8 +56,8 @@ constexpr std::array<const char*, Slots> nameColumn(const std::array<OpcodeRow, 
 }  // namespace
 
 constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
-    {0, D(SPECIAL, pSPECIAL, "SPECIAL")},
-    {1, D(REGIMM, pREGIMM, "REGIMM")},
+    {0, D("SPECIAL", &special_opc_map)},
+    {1, D("REGIMM", &regimm_opc_map)},
     {2, E(J, pJ, "J")},
     {3, E(JAL, pJAL, "JAL")},
     {4, E(BEQ, pBEQ, "BEQ")},
@@ -70,9 +72,9 @@ constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
     {13, E(ORI, pORI, "ORI")},
     {14, E(XORI, pXORI, "XORI")},
     {15, E(LUI, pLUI, "LUI")},
-    {16, D(COP0, pCOP0, "COP0")},
-    {17, D(COP1, pCOP1, "COP1")},
-    {18, P(COP2, pCOP2, "COP2")},
+    {16, D("COP0", &cop0_opc_map)},
+    {17, D("COP1", &cop1_opc_map)},
+    {18, P("COP2")},
     {20, E(BEQL, pBEQL, "BEQL")},
     {21, E(BNEL, pBNEL, "BNEL")},
     {22, E(BLEZL, pBLEZL, "BLEZL")},
@@ -81,7 +83,7 @@ constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
     {25, E(DADDIU, pDADDIU, "DADDIU")},
     {26, E(LDL, pLDL, "LDL")},
     {27, E(LDR, pLDR, "LDR")},
-    {28, D(SPECIAL2, pSPECIAL2, "SPECIAL2")},
+    {28, D("SPECIAL2", &special2_opc_map)},
     {30, E(LQ, pLQ, "LQ")},
     {31, E(SQ, pSQ, "SQ")},
     {32, E(LB, pLB, "LB")},
@@ -102,10 +104,10 @@ constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
     {47, E(CACHE, pCACHE, "CACHE")},
     {49, E(LWC1, pLWC1, "LWC1")},
     {51, E(PREF, pPREF, "PREF")},
-    {54, P(LQC2, pLQC2, "LQC2")},
+    {54, P("LQC2")},
     {55, E(LD, pLD, "LD")},
     {57, E(SWC1, pSWC1, "SWC1")},
-    {62, P(SQC2, pSQC2, "SQC2")},
+    {62, P("SQC2")},
     {63, E(SD, pSD, "SD")},
 });
 
@@ -188,18 +190,18 @@ constexpr std::array<OpcodeRow, 32> cop0_map = [] {
     auto map = buildMap<32>({
         {0, E(MF0, pMF0, "MF0")},
         {4, E(MT0, pMT0, "MT0")},
-        {8, P(BC0, pBC0, "BC0")},
+        {8, P("BC0")},
     });
-    for (std::size_t i = 16; i < 32; ++i) map[i] = D(C0, pC0, "C0");
+    for (std::size_t i = 16; i < 32; ++i) map[i] = D("C0", &cop0c0_opc_map);
     return map;
 }();
 
 constexpr std::array<OpcodeRow, 64> cop0c0_map = buildMap<64>({
-    {1, P(TLBR, pTLBR, "TLBR")},
-    {2, P(TLBWI, pTLBWI, "TLBWI")},
-    {6, P(TLBWR, pTLBWR, "TLBWR")},
-    {8, P(TLBP, pTLBP, "TLBP")},
-    {24, P(ERET, pERET, "ERET")},
+    {1, P("TLBR")},
+    {2, P("TLBWI")},
+    {6, P("TLBWR")},
+    {8, P("TLBP")},
+    {24, P("ERET")},
     {56, E(EI, pEI, "EI")},
     {57, E(DI, pDI, "DI")},
 });
@@ -208,8 +210,8 @@ constexpr std::array<OpcodeRow, 64> special2_map = buildMap<64>({
     {0, E(MADD, pMADD, "MADD")},
     {1, E(MADDU, pMADDU, "MADDU")},
     {4, E(PLZCW, pPLZCW, "PLZCW")},
-    {8, D(MMI0, pMMI0, "MMI0")},
-    {9, D(MMI2, pMMI2, "MMI2")},
+    {8, D("MMI0", &mmi0_opc_map)},
+    {9, D("MMI2", &mmi2_opc_map)},
     {16, E(MFHI1, pMFHI1, "MFHI1")},
     {17, E(MTHI1, pMTHI1, "MTHI1")},
     {18, E(MFLO1, pMFLO1, "MFLO1")},
@@ -220,10 +222,10 @@ constexpr std::array<OpcodeRow, 64> special2_map = buildMap<64>({
     {27, E(DIVU1, pDIVU1, "DIVU1")},
     {32, E(MADD1, pMADD1, "MADD1")},
     {33, E(MADDU1, pMADDU1, "MADDU1")},
-    {40, D(MMI1, pMMI1, "MMI1")},
-    {41, D(MMI3, pMMI3, "MMI3")},
-    {48, D(PMFHL, pPMFHL, "PMFHL")},
-    {49, D(PMTHL, pPMTHL, "PMTHL")},
+    {40, D("MMI1", &mmi1_opc_map)},
+    {41, D("MMI3", &mmi3_opc_map)},
+    {48, D("PMFHL", &pmfhl_opc_map)},
+    {49, D("PMTHL", &pmthl_opc_map)},
     {52, E(PSLLH, pPSLLH, "PSLLH")},
     {54, E(PSRLH, pPSRLH, "PSRLH")},
     {55, E(PSRAH, pPSRAH, "PSRAH")},
@@ -341,9 +343,9 @@ constexpr std::array<OpcodeRow, 32> cop1_map = buildMap<32>({
     {2, E(CFC1, pCFC1, "CFC1")},
     {4, E(MTC1, pMTC1, "MTC1")},
     {6, E(CTC1, pCTC1, "CTC1")},
-    {8, D(BC1, pBC1, "BC1")},
-    {16, D(COP1_S, pCOP1_S, "COP1_S")},
-    {20, D(COP1_W, pCOP1_W, "COP1_W")},
+    {8, D("BC1", &cop1_bc1_opc_map)},
+    {16, D("COP1_S", &cop1_s_opc_map)},
+    {20, D("COP1_W", &cop1_W_L_opc_map)},
 });
 
 constexpr std::array<OpcodeRow, 4> cop1_bc1_map = buildMap<4>({
@@ -385,8 +387,8 @@ constexpr std::array<OpcodeRow, 64> cop1_W_L_map = buildMap<64>({
 
 // Nothing dispatches here; kept so the names and stubs exist as the maps list them.
 constexpr std::array<OpcodeRow, 2> cop1_movcf_map = buildMap<2>({
-    {0, P(MOVF_fmt, pMOVF_fmt, "MOVF_fmt")},
-    {1, P(MOVT_fmt, pMOVT_fmt, "MOVT_fmt")},
+    {0, P("MOVF_fmt")},
+    {1, P("MOVT_fmt")},
 });
 
 constexpr std::array<Executor, 64> normal_opc = execColumn(normal_map);
@@ -396,12 +398,6 @@ constexpr std::array<Executor, 32> cop0_opc = execColumn(cop0_map);
 constexpr std::array<Executor, 64> cop0c0_opc = execColumn(cop0c0_map);
 constexpr std::array<Executor, 64> special2_opc = execColumn(special2_map);
 constexpr std::array<Executor, 32> cop1_opc = execColumn(cop1_map);
-constexpr std::array<Executor, 32> mmi0_opc = execColumn(mmi0_map);
-constexpr std::array<Executor, 32> mmi1_opc = execColumn(mmi1_map);
-constexpr std::array<Executor, 32> mmi2_opc = execColumn(mmi2_map);
-constexpr std::array<Executor, 32> mmi3_opc = execColumn(mmi3_map);
-constexpr std::array<Executor, 32> pmfhl_opc = execColumn(pmfhl_map);
-constexpr std::array<Executor, 32> pmthl_opc = execColumn(pmthl_map);
 constexpr std::array<Executor, 4> cop1_bc1_opc = execColumn(cop1_bc1_map);
 constexpr std::array<Executor, 64> cop1_s_opc = execColumn(cop1_s_map);
 constexpr std::array<Executor, 64> cop1_W_L_opc = execColumn(cop1_W_L_map);
@@ -414,12 +410,6 @@ constexpr std::array<Predecoder, 32> pcop0_opc = preColumn(cop0_map);
 constexpr std::array<Predecoder, 64> pcop0c0_opc = preColumn(cop0c0_map);
 constexpr std::array<Predecoder, 64> pspecial2_opc = preColumn(special2_map);
 constexpr std::array<Predecoder, 32> pcop1_opc = preColumn(cop1_map);
-constexpr std::array<Predecoder, 32> pmmi0_opc = preColumn(mmi0_map);
-constexpr std::array<Predecoder, 32> pmmi1_opc = preColumn(mmi1_map);
-constexpr std::array<Predecoder, 32> pmmi2_opc = preColumn(mmi2_map);
-constexpr std::array<Predecoder, 32> pmmi3_opc = preColumn(mmi3_map);
-constexpr std::array<Predecoder, 32> ppmfhl_opc = preColumn(pmfhl_map);
-constexpr std::array<Predecoder, 32> ppmthl_opc = preColumn(pmthl_map);
 constexpr std::array<Predecoder, 4> pcop1_bc1_opc = preColumn(cop1_bc1_map);
 constexpr std::array<Predecoder, 64> pcop1_s_opc = preColumn(cop1_s_map);
 constexpr std::array<Predecoder, 64> pcop1_W_L_opc = preColumn(cop1_W_L_map);
@@ -432,56 +422,67 @@ constexpr std::array<const char*, 32> debug_cop0_opc = nameColumn<32>(cop0_map);
 constexpr std::array<const char*, 64> debug_cop0c0_opc = nameColumn<64>(cop0c0_map);
 constexpr std::array<const char*, 64> debug_special2_opc = nameColumn<64>(special2_map);
 constexpr std::array<const char*, 32> debug_cop1_opc = nameColumn<32>(cop1_map);
-constexpr std::array<const char*, 32> debug_mmi0_opc = nameColumn<32>(mmi0_map);
-constexpr std::array<const char*, 32> debug_mmi1_opc = nameColumn<32>(mmi1_map);
-constexpr std::array<const char*, 32> debug_mmi2_opc = nameColumn<32>(mmi2_map);
-constexpr std::array<const char*, 32> debug_mmi3_opc = nameColumn<32>(mmi3_map);
-constexpr std::array<const char*, 32> debug_pmfhl_opc = nameColumn<32>(pmfhl_map);
-constexpr std::array<const char*, 32> debug_pmthl_opc = nameColumn<32>(pmthl_map);
 constexpr std::array<const char*, 8> debug_cop1_bc1_opc = nameColumn<8>(cop1_bc1_map);
 constexpr std::array<const char*, 64> debug_cop1_s_opc = nameColumn<64>(cop1_s_map);
 constexpr std::array<const char*, 64> debug_cop1_W_L_opc = nameColumn<64>(cop1_W_L_map);
 constexpr std::array<const char*, 2> debug_cop1_movcf_opc = nameColumn<2>(cop1_movcf_map);
+
+// Selectors: the primary map by bits 26-31, the function maps by bits 0-5,
+// REGIMM by bits 16-20, COP0 and COP1 by their format in bits 21-25 and BC1
+// by bits 16-17. The MOVF/MOVT map is reached from nowhere.
+const OpcodeMap normal_opc_map = {normal_map.data(), 26, 63, "normal_opc", "r5900:dbg_opcode", nullptr, nullptr};
+const OpcodeMap special_opc_map = {special_map.data(), 0, 63, "special_opc", "r5900:dbg_opcode_special",
+                                   nullptr, nullptr};
+const OpcodeMap regimm_opc_map = {regimm_map.data(), 16, 31, "regimm_opc", "r5900:dbg_opcode_regimm",
+                                  nullptr, nullptr};
+const OpcodeMap cop0_opc_map = {cop0_map.data(), 21, 31, "cop0_opc", "r5900:dbg_opcode_cop0", nullptr,
+                                &cop0c0_opc_map};
+const OpcodeMap cop0c0_opc_map = {cop0c0_map.data(), 0, 63, "cop0c0_opc", "r5900:dbg_opcode_cop0c0",
+                                  &cop0_opc_map, nullptr};
+const OpcodeMap special2_opc_map = {special2_map.data(), 0, 63, "special2_opc", "r5900:dbg_opcode_special2",
+                                    nullptr, &normal_opc_map};
+const OpcodeMap cop1_opc_map = {cop1_map.data(), 21, 31, "cop1_opc", "r5900:dbg_opcode_cop1", nullptr, nullptr};
+const OpcodeMap cop1_bc1_opc_map = {cop1_bc1_map.data(), 16, 3, "cop1_bc1_opc", "r5900:debug_cop1_BC1_opc",
+                                    nullptr, nullptr};
+const OpcodeMap cop1_s_opc_map = {cop1_s_map.data(), 0, 63, "cop1_s_opc", "r5900:debug_cop1_S_opc", nullptr,
+                                  nullptr};
+const OpcodeMap cop1_W_L_opc_map = {cop1_W_L_map.data(), 0, 63, "cop1_W_L_opc", "r5900:debug_cop1_W_opc",
+                                    nullptr, nullptr};
+// The multimedia sub-maps select by bits 6-10; their NI lines name the
+// SPECIAL2 row before their own and the primary row after it.
+const OpcodeMap mmi0_opc_map = {mmi0_map.data(), 6, 31, "mmi0_opc", "r5900:dbg_opcode_mmi0", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap mmi1_opc_map = {mmi1_map.data(), 6, 31, "mmi1_opc", "r5900:dbg_opcode_mmi1", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap mmi2_opc_map = {mmi2_map.data(), 6, 31, "mmi2_opc", "r5900:dbg_opcode_mmi2", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap mmi3_opc_map = {mmi3_map.data(), 6, 31, "mmi3_opc", "r5900:dbg_opcode_mmi3", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap pmfhl_opc_map = {pmfhl_map.data(), 6, 31, "pmfhl_opc", "r5900:dbg_opcode_pmfhl",
+                                 &special2_opc_map, &normal_opc_map};
+const OpcodeMap pmthl_opc_map = {pmthl_map.data(), 6, 31, "pmthl_opc", "r5900:dbg_opcode_pmthl",
+                                 &special2_opc_map, &normal_opc_map};
+const OpcodeMap cop1_movcf_opc_map = {cop1_movcf_map.data(), 16, 1, "cop1_movcf_opc",
+                                      "r5900:debug_cop1_movcf_opc", nullptr, nullptr};
 
 namespace {
 // The builder sends the all-zero word to NOP without consulting the maps.
 constexpr OpcodeRow nop_row = E(NOP, pNOP, "NOP");
 }  // namespace
 
-const OpcodeRow& MmiSubMapRow(uint32_t function, uint32_t index) {
-    switch (function) {
-    case 8: return mmi0_map[index & 31];
-    case 40: return mmi1_map[index & 31];
-    case 9: return mmi2_map[index & 31];
-    case 41: return mmi3_map[index & 31];
-    case 48: return pmfhl_map[index & 31];
-    default: return pmthl_map[index & 31];
+const OpcodeRow& WalkOpcodeMaps(uint32_t word, const OpcodeMap** map) {
+    const OpcodeMap* at = &normal_opc_map;
+    const OpcodeRow* row = &RowInMap(*at, word);
+    while (row->kind == OpcodeKind::SubDispatch && row->sub) {
+        at = row->sub;
+        row = &RowInMap(*at, word);
     }
+    if (map) *map = at;
+    return *row;
 }
 
-const OpcodeRow& FinalRowOfWord(uint32_t word) {
-    if (word == 0) return nop_row;
-    const uint32_t primary = word >> 26;
-    switch (primary) {
-    case 0: return special_map[word & 63];
-    case 1: return regimm_map[(word >> 16) & 31];
-    case 16: {
-        const OpcodeRow& row = cop0_map[(word >> 21) & 31];
-        return row.kind == OpcodeKind::SubDispatch ? cop0c0_map[word & 63] : row;
-    }
-    case 17: {
-        const uint32_t fmt = (word >> 21) & 31;
-        switch (fmt) {
-        case 8: return cop1_bc1_map[(word >> 16) & 3];
-        case 16: return cop1_s_map[word & 63];
-        case 20: return cop1_W_L_map[word & 63];
-        default: return cop1_map[fmt];
-        }
-    }
-    case 28: {
-        const OpcodeRow& row = special2_map[word & 63];
-        return row.kind == OpcodeKind::SubDispatch ? MmiSubMapRow(word & 63, (word >> 6) & 31) : row;
-    }
-    default: return normal_map[primary];
-    }
+const OpcodeRow& FinalRowOfWord(uint32_t word, const OpcodeMap** map) {
+    if (word != 0) return WalkOpcodeMaps(word, map);
+    if (map) *map = &normal_opc_map;
+    return nop_row;
 }

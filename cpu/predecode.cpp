@@ -155,8 +155,6 @@ void fpuCompare() {
     d.ft = fieldRt(d.word);
 }
 
-uint32_t word() { return rec().word; }
-
 }  // namespace
 
 // Three-register
@@ -289,17 +287,6 @@ void pEI() { executorOnly<EI>(); }
 void pDI() { executorOnly<DI>(); }
 void pNI() { executorOnly<NI>(); }
 void pNOP() { executorOnly<NOP>(); }
-
-// Sub-dispatch: continue in the secondary map, which stores the final executor.
-void pSPECIAL() { pspecial_opc[word() & 63](); }
-void pREGIMM() { pregimm_opc[(word() >> 16) & 31](); }
-void pCOP0() { pcop0_opc[(word() >> 21) & 31](); }
-void pC0() { pcop0c0_opc[word() & 63](); }
-void pCOP1() { pcop1_opc[(word() >> 21) & 31](); }
-void pBC1() { pcop1_bc1_opc[(word() >> 16) & 3](); }
-void pCOP1_S() { pcop1_s_opc[word() & 63](); }
-void pCOP1_W() { pcop1_W_L_opc[word() & 63](); }
-void pSPECIAL2() { pspecial2_opc[word() & 63](); }
 
 // The rest of the integer and branch set, traps and the SA register
 void pNOR() { threeReg<NOR>(); }
@@ -469,23 +456,9 @@ void pPMFHL_SLW() { threeReg<PMFHL_SLW>(); }
 void pPMFHL_LH() { threeReg<PMFHL_LH>(); }
 void pPMFHL_SH() { threeReg<PMFHL_SH>(); }
 void pPMTHL_LW() { threeReg<PMTHL_LW>(); }
-// Multimedia sub-maps, selected by bits 6-10.
-void pMMI0() { pmmi0_opc[(word() >> 6) & 31](); }
-void pMMI1() { pmmi1_opc[(word() >> 6) & 31](); }
-void pMMI2() { pmmi2_opc[(word() >> 6) & 31](); }
-void pMMI3() { pmmi3_opc[(word() >> 6) & 31](); }
-void pPMFHL() { ppmfhl_opc[(word() >> 6) & 31](); }
-void pPMTHL() { ppmthl_opc[(word() >> 6) & 31](); }
 
-// Pause stubs: each records its own executor, so the pause names the instruction.
-void pCOP2() { executorOnly<COP2>(); }
-void pLQC2() { executorOnly<LQC2>(); }
-void pSQC2() { executorOnly<SQC2>(); }
-void pBC0() { executorOnly<BC0>(); }
-void pTLBR() { executorOnly<TLBR>(); }
-void pTLBWI() { executorOnly<TLBWI>(); }
-void pTLBWR() { executorOnly<TLBWR>(); }
-void pTLBP() { executorOnly<TLBP>(); }
-void pERET() { executorOnly<ERET>(); }
-void pMOVF_fmt() { executorOnly<MOVF_fmt>(); }
-void pMOVT_fmt() { executorOnly<MOVT_fmt>(); }
+// Sub-dispatch: the word's walk ends on the row whose pre-decoder fills the
+// record; used when a caller runs a map's pre-decoder by hand.
+void pSubDispatch() { FinalRowOfWord(rec().word).pre(); }
+
+void pStoreExecutor() { rec().handler = FinalRowOfWord(rec().word).exec; }

@@ -84,10 +84,7 @@ void MipsCpuPrefetchOpcode() {
         DecodedInstruction* d = &records[i];
         MipsCpu.decodedTable[i] = d;
         std::memcpy(&d->word, MipsMemory + start + 4 * i, 4);
-        if (d->word == 0)
-            d->handler = NOP;
-        else
-            pnormal_opc[d->word >> 26]();
+        FinalRowOfWord(d->word).pre();
         ++MipsCpu.decodeIndex;
         std::printf("\rDone:%3ld %%", long(i * 100 / count + 1));
         std::fflush(stdout);

@@ -8,9 +8,13 @@ void dropIndexedLine(int, const char*) {}
 void ignoreAddress(uint32_t) {}
 void doNothing() {}
 uint64_t noPc() { return 0; }
+bool notHidden() { return false; }
+uint64_t noCount() { return 0; }
+void dropCount(uint64_t) {}
 
 constexpr ServicesRecord defaults = {dropLine, dropLine, dropIndexedLine, dropIndexedLine,
-                                     noPc, ignoreAddress, doNothing, doNothing, doNothing};
+                                     noPc, ignoreAddress, doNothing, doNothing, doNothing,
+                                     notHidden, noCount, dropCount, dropLine};
 
 }  // namespace
 

@@ -31,6 +31,16 @@ struct ServicesRecord {
     // The video image is no longer drawn: its owner frees it (once, however
     // often this is called). Default: nothing happens.
     void (*releaseMainScreen)();
+    // The video pane is collapsed to its title bar, so no frame is shown.
+    // Default: false.
+    bool (*videoHidden)();
+    // The CPU's count of executed instructions, read and (when frame pacing
+    // wraps it) written. Default: 0, and writes are dropped.
+    uint64_t (*instructionCount)();
+    void (*setInstructionCount)(uint64_t count);
+    // A "General:Elf" value read again by a lower layer (the GS module's
+    // settings loader; none when the key is missing). Default: ignored.
+    void (*setElfPath)(const char* value);
 };
 
 extern ServicesRecord Services;

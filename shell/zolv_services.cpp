@@ -1,6 +1,7 @@
 // The shell's answers to the lower layers' services: the panes, the headless
 // echo of the log, the CPU's pause record, the frame count of unattended runs
-// and the video image's release.
+// the video image's release, the instruction count of frame pacing and the
+// executable path that the GS module's settings loader reads again.
 #include "cpu/pause.h"
 #include "cpu/r5900.h"
 #include "gui/main_screen.h"
@@ -8,6 +9,7 @@
 #include "gui/tagui_widget.h"
 #include "memory/services.h"
 #include "shell/zolv.h"
+#include "shell/zolv_config.h"
 #include "shell/zolv_unattended.h"
 
 namespace {
@@ -30,7 +32,19 @@ void videoChanged() {
     zolvUnattended.framesPresented++;
 }
 
+bool videoHidden() { return ZolvGUI.widgetCount > 0 && ZolvGUI.widgets[0].openState == 2; }
+
+uint64_t instructionCount() { return MipsCpu.instructionCount; }
+void setInstructionCount(uint64_t count) { MipsCpu.instructionCount = count; }
+
 }  // namespace
+
+// The GS module reads "General:Elf" again when it opens, after start-up has
+// opened the executable; an executable named on the command line stays.
+void ZolvElfPathFromGs(const char* value) {
+    if (!zolvOptions.elfPath.empty()) return;
+    ZolvSetElfPath(value);
+}
 
 void ZolvInstallServices() {
     Services.log = logLine;
@@ -42,4 +56,8 @@ void ZolvInstallServices() {
     Services.videoChanged = videoChanged;
     Services.memoryReleased = freeMemoryPrefetchOpcode;
     Services.releaseMainScreen = ReleaseMainScreen;
+    Services.videoHidden = videoHidden;
+    Services.instructionCount = instructionCount;
+    Services.setInstructionCount = setInstructionCount;
+    Services.setElfPath = ZolvElfPathFromGs;
 }

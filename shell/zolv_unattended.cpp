@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include "cpu/r5900.h"
+#include "gs/gs.h"
+#include "gs/gs_display.h"
+#include "gs/gs_settings.h"
 #include "gui/main_screen.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
@@ -49,6 +52,7 @@ int ZolvCommandLineBegin(int argc, const char* const* argv) {
 void ZolvCommandLineAfterConfig(int configResult) {
     if (!zolvOptions.any) return;
     if (configResult < 0) {
+        zolvUnattended.configUnreadable = true;
         // The configuration's message has no line feed of its own.
         fputc('\n', stderr);
         if (!zolvOptions.elfPath.empty()) {
@@ -59,6 +63,20 @@ void ZolvCommandLineAfterConfig(int configResult) {
         }
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
+}
+
+void ZolvCommandLineAfterGsOpen() {
+    if (!zolvOptions.any || !zolvUnattended.configUnreadable) return;
+    fputc('\n', stderr);
+    if (zolvOptions.elfPath.empty()) return;
+    // Without the file the GS would convert nothing; it shows the picture at
+    // the size of the video image instead, as the window does.
+    DisplayConfig settings{};
+    settings.width = taGUI_MainScreenW;
+    settings.height = taGUI_MainScreenH;
+    settings.bpp = taGUI_MainScreenBPP;
+    settings.stretch = taGUI_MainScreenStretch;
+    DXsetConfig(settings);
 }
 
 void ZolvEndRun(const ZolvRunOutcome& o) {
@@ -98,6 +116,9 @@ void ZolvUnattendedShutdownBegins() {
     if (!zolvOptions.any || zolvUnattended.shutdownSeen) return;
     zolvUnattended.shutdownSeen = true;
     zolvUnattended.runEnded = true;   // Escape or the window: the user ended it
+    // The snapshot shows the display as the GS holds it now, not as of the
+    // last vertical blank.
+    if (!zolvOptions.snapshotPath.empty()) GSvsync();
     if (!zolvOptions.snapshotPath.empty() && !ZolvWriteSnapshot(zolvOptions.snapshotPath, MainScreen, stderr))
         zolvUnattended.outputsFailed = true;
     if (zolvOptions.dumpRegisters) {

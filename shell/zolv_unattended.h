@@ -15,6 +15,7 @@ struct ZolvUnattendedState {
     bool runEnded = false;         // the outcome is decided
     bool shutdownSeen = false;     // the end actions have run
     bool outputsFailed = false;    // a snapshot or dump could not be written
+    bool configUnreadable = false; // ./zolv.ini could not be read
     ZolvRunOutcome outcome{ZolvEndReason::UserEnded, 0, "ended by the user"};
     uint64_t framesPresented = 0;  // counted as the GS presents them
 };
@@ -32,6 +33,11 @@ int ZolvCommandLineBegin(int argc, const char* const* argv);
 // the executable of the command line replaces "General:Elf", and when the file
 // could not be read it brings the video defaults with it.
 void ZolvCommandLineAfterConfig(int configResult);
+
+// After the GS module opened (it reads ./zolv.ini again): ends its message
+// about an unreadable file with a line feed, and gives it the video settings
+// the command line brought along.
+void ZolvCommandLineAfterGsOpen();
 
 // At the end of every run-procedure turn: ends the run at a limit, or in
 // headless mode when the CPU is paused.

@@ -50,12 +50,15 @@ TEST(OpcodeTables, KindsAddUpOverTheReachableMaps) {
     EXPECT_EQ(c.executed + c.stubs + c.dispatch + c.none, 64 * 6 + 32 * 3 + 4 + 32 * 6);
 }
 
+// Executed rows have an executor of their own; every pause stub shares
+// PauseStub and every sub-dispatch row SubDispatch, naming the map it leads to.
 struct Position {
     const char* map;
     const OpcodeRow* row;
     const char* name;
     OpcodeKind kind;
     Executor exec;
+    const OpcodeMap* sub = nullptr;
 };
 
 TEST(OpcodeTables, PositionsWithNamesOfTheirOwn) {
@@ -67,27 +70,28 @@ TEST(OpcodeTables, PositionsWithNamesOfTheirOwn) {
         {"cop1.s 41", &cop1_s_map[41], "NI", OpcodeKind::Executed, MIN_S},
         {"cop1.w 32", &cop1_W_L_map[32], "CVT_S", OpcodeKind::Executed, CVTS_W},
         {"primary 23", &normal_map[23], "BGTZL", OpcodeKind::Executed, BGTZL},
-        {"primary 18", &normal_map[18], "COP2", OpcodeKind::PauseStub, COP2},
-        {"primary 28", &normal_map[28], "SPECIAL2", OpcodeKind::SubDispatch, SPECIAL2},
+        {"primary 18", &normal_map[18], "COP2", OpcodeKind::PauseStub, PauseStub},
+        {"primary 28", &normal_map[28], "SPECIAL2", OpcodeKind::SubDispatch, SubDispatch, &special2_opc_map},
         {"primary 34", &normal_map[34], "LWL", OpcodeKind::Executed, LWL},
         {"primary 55", &normal_map[55], "LD", OpcodeKind::Executed, LD},
-        {"cop0 31", &cop0_map[31], "C0", OpcodeKind::SubDispatch, C0},
+        {"cop0 31", &cop0_map[31], "C0", OpcodeKind::SubDispatch, SubDispatch, &cop0c0_opc_map},
         {"cop0c0 57", &cop0c0_map[57], "DI", OpcodeKind::Executed, DI},
         {"mmi 24", &special2_map[24], "MULT1", OpcodeKind::Executed, MULT1},
-        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::SubDispatch, MMI0},
-        {"mmi 48", &special2_map[48], "PMFHL", OpcodeKind::SubDispatch, PMFHL},
+        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::SubDispatch, SubDispatch, &mmi0_opc_map},
+        {"mmi 48", &special2_map[48], "PMFHL", OpcodeKind::SubDispatch, SubDispatch, &pmfhl_opc_map},
         {"mmi1 27", &mmi1_map[27], "QFSRV", OpcodeKind::Executed, QFSRV},
         {"pmfhl 2", &pmfhl_map[2], "PMFHL_SLW", OpcodeKind::Executed, PMFHL_SLW},
         {"bc1 2", &cop1_bc1_map[2], "BC1FL", OpcodeKind::Executed, BC1FL},
         {"regimm 19", &regimm_map[19], "BGEZALL", OpcodeKind::Executed, BGEZALL},
-        {"cop0c0 24", &cop0c0_map[24], "ERET", OpcodeKind::PauseStub, ERET},
-        {"movcf 1", &cop1_movcf_map[1], "MOVT_fmt", OpcodeKind::PauseStub, MOVT_fmt},
+        {"cop0c0 24", &cop0c0_map[24], "ERET", OpcodeKind::PauseStub, PauseStub},
+        {"movcf 1", &cop1_movcf_map[1], "MOVT_fmt", OpcodeKind::PauseStub, PauseStub},
     };
     for (const Position& c : cases) {
         SCOPED_TRACE(c.map);
         EXPECT_STREQ(c.row->name, c.name);
         EXPECT_EQ(c.row->kind, c.kind);
         EXPECT_EQ(c.row->exec, c.exec);
+        EXPECT_EQ(c.row->sub, c.sub);
     }
 }
 
@@ -116,7 +120,8 @@ TEST(OpcodeTables, SeparateColumnsFollowTheRows) {
     EXPECT_EQ(special_opc[9], JALR);
     EXPECT_EQ(pspecial_opc[9], pJALR);
     EXPECT_STREQ(debug_special_opc[9], "JALR ");
-    EXPECT_EQ(pnormal_opc[0], pSPECIAL);
+    EXPECT_EQ(pnormal_opc[0], pSubDispatch);
+    EXPECT_EQ(pnormal_opc[18], pStoreExecutor) << "a pause stub's pre-decoder";
     EXPECT_STREQ(debug_cop1_s_opc[40], "NI");
     // The BC1 names have eight slots of which four are empty.
     ASSERT_EQ(debug_cop1_bc1_opc.size(), 8u);
