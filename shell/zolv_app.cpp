@@ -7,6 +7,7 @@
 #include "gui/tagui_widget.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_devices.h"
 #include "shell/zolv_unattended.h"
 
 constexpr Uint32 kVideoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
@@ -22,6 +23,7 @@ int ZolvMain() {
     }
     atexit(SDL_Quit);
     ZolvInstallServices();
+    ZolvConnectDevices();
     ZolvCommandLineAfterConfig(ZolvLoadConfig());
 
     if (!SDL_SetVideoMode(800, 600, taGUI_MainScreenBPP, kVideoFlags)) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 #include "cpu/r5900.h"
+#include "dma/dma_state.h"
 #include "gs/gs.h"
 #include "gui/main_screen.h"
 #include "gui/tagui.h"
@@ -150,7 +151,7 @@ TEST_F(PhasesTest, StartUpRunsEveryStepThenInstallsTheRunProcedure) {
     MipsCpu.instructionCount = 99;
     MipsCpu.runMode = 1;
     Ps2Bios.semaCount = 3;
-    Ps2Bios.dmaTransferCount = 7;
+    DmaState.dmaTransferCount = 7;
 
     testing::internal::CaptureStdout();
     int turns = 0;
@@ -188,7 +189,7 @@ TEST_F(PhasesTest, StartUpRunsEveryStepThenInstallsTheRunProcedure) {
     EXPECT_EQ(MipsCpu.cop0[15][0], 0x2E20u);
     EXPECT_EQ(MipsCpu.instructionCount, 0u);
     EXPECT_EQ(Ps2Bios.semaCount, 0);
-    EXPECT_EQ(Ps2Bios.dmaTransferCount, 0u);
+    EXPECT_EQ(DmaState.dmaTransferCount, 0u);
     for (int k = 0; k < 32; k++) {
         MipsCpu.fpr[k].lo = 0;
         *MipsCpu.fprPtr[k] = 1.5f;
