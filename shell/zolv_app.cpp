@@ -2,6 +2,7 @@
 // loop through the three phases, and the exit status.
 #include <cstdio>
 #include <cstdlib>
+#include "gs/gs_convert.h"
 #include "gui/main_screen.h"
 #include "gui/tagui.h"
 #include "gui/tagui_widget.h"
@@ -33,9 +34,13 @@ int ZolvMain() {
     }
     SDL_SetEventFilter(FilterEvents);
 
+    // The channels are laid out as the GS module's converters write them, so
+    // the picture keeps its colours at 15 and 16 bits too; other depths get
+    // the 32-bit masks.
+    ScrBlitMasks masks{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    ScrBlitMasksFor(taGUI_MainScreenBPP, masks);
     MainScreen = SDL_CreateRGBSurface(SDL_HWSURFACE, taGUI_MainScreenW, taGUI_MainScreenH,
-                                      taGUI_MainScreenBPP, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                                      0xFF000000);
+                                      taGUI_MainScreenBPP, masks.r, masks.g, masks.b, masks.a);
     if (!MainScreen) printf("CreateRGBSurface failed: %s\n", SDL_GetError());
 
     // A GUI without its surfaces has no operations to call: give up here.
