@@ -268,15 +268,15 @@ TEST_F(E2E, ATerminationSignalEndsAHeadlessRun) {
 
 TEST_F(E2E, AFrameLimitEndsARunWith124) {
     REQUIRE_GUEST(guest("forever"));
-    // The instruction limit only keeps a run without frames from going on forever.
+    // The instruction limit only keeps a broken pacing from running forever.
     const Outcome r = zolv({"--headless", "--max-frames=2", "--max-instructions=3000000", guest("forever")});
-    if (summaryOf(r).find("instruction limit 3000000 reached") != std::string::npos)
-        GTEST_SKIP() << "the frame pacing of this build presents no frames";
     EXPECT_EQ(r.status, 124) << r.err;
     EXPECT_NE(summaryOf(r).find("frame limit 2 reached"), std::string::npos) << r.err;
-    // A frame follows every 100 000 instructions and a little more.
+    // A frame comes with the turn that passes 100 000 instructions since the
+    // last one; a turn runs 1000 steps (a branch and its delay slot count
+    // two), and the run ends with the second frame's turn.
     EXPECT_GT(instructionsOf(r), 200000u);
-    EXPECT_LT(instructionsOf(r), 300000u);
+    EXPECT_LT(instructionsOf(r), 204000u);
 }
 
 TEST_F(E2E, ALimitEndsAWindowedRunToo) {
