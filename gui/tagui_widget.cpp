@@ -1,5 +1,5 @@
 // Panes: their set-up, frames, the three kinds of content, the title bar hit
-// test, their release, and the output functions that feed the text panes.
+// test and their release.
 #include "gui/tagui_widget.h"
 #include <climits>
 #include <cstdio>
@@ -255,19 +255,3 @@ void taGUIwidget_FreeDefault(taGUIwidget*) {}
 void taGUIwidget_printAllText(taGUIwidget* w) {
     for (taGUIline* node = w->lines; node && node->text; node = node->next) printf("-%s-\n", node->text);
 }
-
-namespace {
-
-void printToPane(uint32_t index, const char* text) {
-    // Before the panes exist (or after they are gone) there is nowhere to write.
-    if (index >= ZolvGUI.widgetCount || index >= TAGUI_MAX_WIDGETS) return;
-    taGUIwidget& w = ZolvGUI.widgets[index];
-    if (w.type == 2 && w.AddText) w.AddText(&w, text);
-}
-
-}  // namespace
-
-void PrintToEmuOutput(const char* text) { printToPane(1, text); }
-void PrintToOpcodeOutput(const char* text) { printToPane(2, text); }
-void PrintToRegistersOutput(const char* text) { printToPane(3, text); }
-void PrintToCOP1RegistersOutput(const char* text) { printToPane(4, text); }

@@ -1,5 +1,5 @@
 // Panes: framed rectangles with a title bar showing an image, lines of text or
-// nothing; and the four functions that write text lines into the panes.
+// nothing.
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
@@ -69,9 +69,3 @@ int taGUIwidget_isInContent(const taGUIwidget* w, int x, int y);
 uint32_t taGUIwidget_releaseLines(taGUIwidget* w);
 // The surface an image pane shows now (none once MainScreen is gone).
 SDL_Surface* taGUIwidget_currentImage(const taGUIwidget* w);
-
-// Each appends one line (taken literally) to one of the emulator's panes.
-void PrintToEmuOutput(const char* text);             // pane 1, "EmuOutput"
-void PrintToOpcodeOutput(const char* text);          // pane 2, "Opcodes"
-void PrintToRegistersOutput(const char* text);       // pane 3, "CpuRegs"
-void PrintToCOP1RegistersOutput(const char* text);   // pane 4, "FPR1Regs"

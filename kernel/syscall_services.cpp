@@ -5,7 +5,7 @@
 #include "kernel/ps2bios.h"
 #include "kernel/syscall_internal.h"
 #include "memory/r5900_memory.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 uint64_t NbFlushCache = 0;
 

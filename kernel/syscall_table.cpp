@@ -7,7 +7,7 @@
 #include "cpu/r5900.h"
 #include "kernel/syscall.h"
 #include "kernel/syscall_internal.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 uint8_t SyscallNumber() { return uint8_t(MipsCpu.gpr[3].lo); }
 

@@ -6,7 +6,7 @@
 #include "memory/device_routes.h"
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 using namespace blockaccess;
 

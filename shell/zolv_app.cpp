@@ -13,24 +13,6 @@
 
 constexpr Uint32 kVideoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
 
-void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h) {
-    struct Pane { const char* title; uint8_t type; int32_t x, y, width, height; };
-    // Sizes include the 22-pixel title bar: the video pane's content is w x h.
-    const Pane panes[] = {
-        {"VideoOutput", 1, 10, 10, w + 2, h + 22},
-        {"EmuOutput", 2, 10, h + 42, 450, 170},
-        {"Opcodes", 2, 520, h + 42, 250, 170},
-        {"CpuRegs", 2, 520, 10, 180, 400},
-        {"FPR1Regs", 2, 650, 32, 180, 380},
-    };
-    for (const Pane& p : panes) {
-        taGUIwidget widget;
-        taGUIwidget_init(&widget, p.type, p.x, p.y, p.width, p.height, p.title);
-        if (p.type == 1 && widget.AttachImage) widget.AttachImage(&widget, image);
-        gui->AddWidget(gui, &widget);
-    }
-}
-
 void ZolvFormatCaption(char* out, size_t size) {
     snprintf(out, size, " %s %d.%2.2d - %s", "Zolv", 0, 4, ElfToExecute);
 }

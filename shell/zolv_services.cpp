@@ -7,6 +7,7 @@
 #include "gui/main_screen.h"
 #include "gui/tagui.h"
 #include "gui/tagui_widget.h"
+#include "shell/zolv_panes.h"
 #include "memory/services.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
