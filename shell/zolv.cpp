@@ -5,9 +5,10 @@
 #include <cstdio>
 #include "cpu/r5900.h"
 #include "dma/dma.h"
+#include "dma/dma_state.h"
 #include "dma/gs_update.h"
 #include "gs/gs.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "kernel/ps2bios.h"
 #include "kernel/syscall.h"
@@ -67,7 +68,7 @@ static void resetCpu() {
     MipsCpu.pc = MipsCpu.entryPoint;
     MipsCpu.gpr[28].lo = 0x0000000081F80000ull;  // gp
     MipsCpu.gpr[29].lo = 0x0000000081F00000ull;  // sp
-    Ps2Bios.dmaTransferCount = 0;
+    DmaState.dmaTransferCount = 0;
     MipsCpu.cop0[12][0] = 0x10900001;  // Status
     MipsCpu.cop0[15][0] = 0x2E20;      // PRId
     MipsCpu.instructionCount = 0;
