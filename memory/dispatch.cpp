@@ -4,6 +4,7 @@
 #include "cpu/r5900.h"
 #include "gui/tagui_widget.h"
 #include "memory/block_access.h"
+#include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
 
 using namespace blockaccess;
@@ -59,7 +60,9 @@ void MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset) {
         default:
             PrintToEmuOutput("Mem:Write DataType Not Handled\n");
             MipsCpu.runMode = 1;
+            return;
     }
+    MipsNoteRamStore(off, type == DT_DQ ? 16 : type == DT_DW ? 8 : type == DT_W ? 4 : type == DT_HW ? 2 : 1);
 }
 
 void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset) {

@@ -3,6 +3,7 @@
 // keeps answering while they work.
 #include "shell/zolv.h"
 #include <cstdio>
+#include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "dma/dma.h"
 #include "dma/gs_update.h"
@@ -108,7 +109,11 @@ void taGUI_ZolvInitProc() {
 void taGUI_ZolvProc() {
     switch (MipsCpu.runMode) {
     case 0:
-        if (debug_op == 0) {
+        if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER) {
+            JitRunSteps(1000, zolvRunCalls.stepCpu);
+            const JitPauseSeen pause = JitLastPause();
+            if (pause.seen) ZolvUnattendedPauseSeen(pause.stepPc);
+        } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
                 for (int i = 0; i < 20; i++) zolvRunCalls.stepCpu();
         } else {

@@ -85,6 +85,7 @@ void ZolvCommandLineAfterConfig(int configResult) {
         }
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
+    if (zolvOptions.hasCpu) zolvCpuEngine = zolvOptions.cpu;
     // Each wrapper is put in once, however often the options are applied.
     if (zolvOptions.hasMaxFrames && zolvRunCalls.gsUpdate != gsUpdateCountingFrames) {
         zolvUnattended.emulatorGsUpdate = zolvRunCalls.gsUpdate;
@@ -94,6 +95,12 @@ void ZolvCommandLineAfterConfig(int configResult) {
         zolvUnattended.emulatorStepCpu = zolvRunCalls.stepCpu;
         zolvRunCalls.stepCpu = stepNotingThePause;
     }
+}
+
+void ZolvUnattendedPauseSeen(uint64_t stepPc) {
+    if (!zolvOptions.headless || zolvUnattended.pauseNoted) return;
+    zolvUnattended.pauseNoted = true;
+    zolvUnattended.pausePc = stepPc;
 }
 
 void ZolvEndRun(const ZolvRunOutcome& o) {

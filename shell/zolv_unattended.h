@@ -51,6 +51,10 @@ void ZolvEchoLogLine(const char* text);
 // The process's exit status, given the one the emulator would return.
 int ZolvCommandLineExitStatus(int emulatorStatus);
 
+// The recompiler saw the CPU pause in the step that started at `stepPc`
+// (the steps it leaves to the run procedure's stepper are watched there).
+void ZolvUnattendedPauseSeen(uint64_t stepPc);
+
 // Ends the run with `outcome` unless it has ended already: pauses the CPU and
 // installs the shutdown procedure.
 void ZolvEndRun(const ZolvRunOutcome& outcome);

@@ -1,0 +1,15 @@
+// The recompiler's interface where it is not built: every step is the
+// interpreter's.
+#include "cpu/jit/jit.h"
+
+bool JitBuilt() { return false; }
+
+void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
+    for (; steps > 0; --steps) interpreterStep();
+}
+
+JitPauseSeen JitLastPause() { return {false, 0}; }
+
+void JitFlush() {}
+
+JitStats JitGetStats() { return {}; }
