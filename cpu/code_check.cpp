@@ -2,7 +2,6 @@
 // tested against the image, then sends each code word through the opcode
 // maps to the row that would finally handle it.
 #include "cpu/code_check.h"
-#include <array>
 #include <cstring>
 #include "cpu/opcode_tables.h"
 
@@ -22,26 +21,6 @@ bool inside(size_t size, uint64_t offset, uint64_t length) { return offset <= si
 bool fail(CodeCheckReport* report, const char* why) {
     snprintf(report->error, sizeof report->error, "%s", why);
     return false;
-}
-
-template <std::size_t N>
-bool rowIn(const OpcodeRow& row, const std::array<OpcodeRow, N>& map) {
-    return &row >= map.data() && &row < map.data() + N;
-}
-
-const char* tableOf(const OpcodeRow& row) {
-    if (rowIn(row, normal_map)) return "normal_opc";
-    if (rowIn(row, special_map)) return "special_opc";
-    if (rowIn(row, regimm_map)) return "regimm_opc";
-    if (rowIn(row, cop0_map)) return "cop0_opc";
-    if (rowIn(row, cop0c0_map)) return "cop0c0_opc";
-    if (rowIn(row, special2_map)) return "special2_opc";
-    if (rowIn(row, cop1_map)) return "cop1_opc";
-    if (rowIn(row, cop1_bc1_map)) return "cop1_bc1_opc";
-    if (rowIn(row, cop1_s_map)) return "cop1_s_opc";
-    if (rowIn(row, cop1_W_L_map)) return "cop1_W_L_opc";
-    if (rowIn(row, cop1_movcf_map)) return "cop1_movcf_opc";
-    return "?";
 }
 
 struct Segment {
@@ -67,9 +46,10 @@ void checkRange(const uint8_t* image, size_t size, const Segment& seg, uint64_t 
         if (!inside(size, fileOffset, 4)) return;
         const uint32_t word = read32(image + fileOffset);
         report->codeWords++;
-        const OpcodeRow& row = FinalRowOfWord(word);
+        const OpcodeMap* map = nullptr;
+        const OpcodeRow& row = FinalRowOfWord(word, &map);
         if (row.kind != OpcodeKind::PauseStub && row.kind != OpcodeKind::NoInstruction) continue;
-        report->words.push_back({uint32_t(a), word, tableOf(row), row.name,
+        report->words.push_back({uint32_t(a), word, map->table, row.name,
                                  row.kind == OpcodeKind::PauseStub ? "pause stub" : "no instruction"});
     }
 }

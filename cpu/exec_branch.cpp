@@ -2,8 +2,9 @@
 #include <cstdio>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
-#include "gui/tagui_widget.h"
+#include "cpu/pause.h"
 #include "kernel/syscall.h"
+#include "memory/services.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ void traceOneReg(const char* format, const DecodedInstruction& d, uint64_t targe
 
 // Past the limit the branch pauses on itself without running its slot.
 void takeBranch(uint64_t target) {
-    if (tracing()) PrintToOpcodeOutput(debugTempText);
+    if (tracing()) Services.traceOpcode(debugTempText);
     if (delayNesting >= kMaxDelayNesting) {
         char line[112];
         std::snprintf(line, sizeof line, "R5900: branches nested in delay slots at %8.8llx, CPU paused",
                       tracePc());
-        PrintToEmuOutput(line);
-        MipsCpu.runMode = 1;
+        Services.log(line);
+        MipsCpuPause(PauseKind::Other);
         return;
     }
     MipsCpu.pc += 4;
@@ -124,6 +125,50 @@ void BGEZL() {
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
     if (tracing()) traceOneReg("%8.8llx: bgezl %s,%4llx", d, target);
     branchIf(int64_t(gprLo(d.rs)) >= 0, target, true);
+}
+
+void BGTZL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bgtzl %s,%4llx", d, target);
+    branchIf(int64_t(gprLo(d.rs)) > 0, target, true);
+}
+
+// The linking forms write r31 whether or not the branch is taken, after the
+// condition has read rs (which may be r31 itself).
+namespace {
+void branchAndLink(bool taken, uint64_t target, bool likely) {
+    setGprLo(31, MipsCpu.pc + 8);
+    branchIf(taken, target, likely);
+}
+}  // namespace
+
+void BLTZAL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bltzal %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, false);
+}
+
+void BGEZAL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bgezal %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, false);
+}
+
+void BLTZALL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bltzall %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, true);
+}
+
+void BGEZALL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bgezall %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, true);
 }
 
 void J() {

@@ -16,17 +16,8 @@ void traceLoadStore(const char* mnemonic) {
               gprName(d.base));
 }
 
-// The dispatcher reports a refused access only by pausing the CPU. The run
-// mode may already read "paused" after an earlier refusal in the same batch,
-// so it is cleared around the read to learn this access's own verdict, then
-// put back unless this access was refused.
 bool readGuest(Quad* dest, dataType type, uint64_t base, int32_t offset) {
-    const uint8_t mode = MipsCpu.runMode;
-    MipsCpu.runMode = 0;
-    MipsMemoryRead(dest, type, base, offset);
-    const bool refused = MipsCpu.runMode == 1;
-    MipsCpu.runMode = refused ? 1 : mode;
-    return !refused;
+    return MipsMemoryRead(dest, type, base, offset) == 1;
 }
 
 // Plain main RAM is moved here directly: the dispatcher's switch on the width
@@ -68,7 +59,10 @@ __attribute__((always_inline)) inline Read readAt(uint64_t base, int32_t offset)
 template <typename T>
 __attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset, const Quad& value) {
     const uint32_t a = addressOf(base, offset);
-    if (__builtin_expect(!MipsIsPlainRam(a), 0)) return MipsMemoryWrite(value, widthOf<T>(), base, offset);
+    if (__builtin_expect(!MipsIsPlainRam(a), 0)) {
+        MipsMemoryWrite(value, widthOf<T>(), base, offset);
+        return;
+    }
     const T v = T(value.lo);
     std::memcpy(MipsRamAt(a), &v, sizeof v);
     MipsNoteRamStore(a & (MAIN_RAM_SIZE - 1), sizeof v);
@@ -147,11 +141,14 @@ void LD() {
     MipsCpu.pc += 4;
 }
 
+// LQ and SQ move the aligned quadword that holds the address: the low four
+// bits are ignored, which copy loops rely on to fetch around an unaligned
+// pointer.
 void LQ() {
     if (tracing()) traceLoadStore("lq");
     const DecodedInstruction& d = cur();
     Quad t{};
-    if (readGuest(&t, DT_DQ, gprLo(d.base), int32_t(d.disp))) setGpr(d.rt, t);
+    if (readGuest(&t, DT_DQ, effectiveAddress() & ~15u, 0)) setGpr(d.rt, t);
     MipsCpu.pc += 4;
 }
 
@@ -182,7 +179,7 @@ void SD() {
 void SQ() {
     if (tracing()) traceLoadStore("sq");
     const DecodedInstruction& d = cur();
-    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, gprLo(d.base), int32_t(d.disp));
+    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, effectiveAddress() & ~15u, 0);
     MipsCpu.pc += 4;
 }
 

@@ -7,15 +7,17 @@
 namespace {
 
 constexpr OpcodeRow E(Executor e, Predecoder p, const char* name) {
-    return {e, p, name, OpcodeKind::Executed};
+    return {e, p, name, OpcodeKind::Executed, nullptr};
 }
-constexpr OpcodeRow P(Executor e, Predecoder p, const char* name) {
-    return {e, p, name, OpcodeKind::PauseStub};
+// Every pause stub shares one executor, which names the instruction from its
+// row, and one pre-decoder, which stores that executor.
+constexpr OpcodeRow P(const char* name) {
+    return {PauseStub, pStoreExecutor, name, OpcodeKind::PauseStub, nullptr};
 }
-constexpr OpcodeRow D(Executor e, Predecoder p, const char* name) {
-    return {e, p, name, OpcodeKind::SubDispatch};
+constexpr OpcodeRow D(const char* name, const OpcodeMap* sub) {
+    return {SubDispatch, pSubDispatch, name, OpcodeKind::SubDispatch, sub};
 }
-constexpr OpcodeRow NoInstruction{NI, pNI, "NI", OpcodeKind::NoInstruction};
+constexpr OpcodeRow NoInstruction{NI, pNI, "NI", OpcodeKind::NoInstruction, nullptr};
 
 struct At {
     std::size_t index;
@@ -54,8 +56,8 @@ constexpr std::array<const char*, Slots> nameColumn(const std::array<OpcodeRow, 
 }  // namespace
 
 constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
-    {0, D(SPECIAL, pSPECIAL, "SPECIAL")},
-    {1, D(REGIMM, pREGIMM, "REGIMM")},
+    {0, D("SPECIAL", &special_opc_map)},
+    {1, D("REGIMM", &regimm_opc_map)},
     {2, E(J, pJ, "J")},
     {3, E(JAL, pJAL, "JAL")},
     {4, E(BEQ, pBEQ, "BEQ")},
@@ -70,18 +72,18 @@ constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
     {13, E(ORI, pORI, "ORI")},
     {14, E(XORI, pXORI, "XORI")},
     {15, E(LUI, pLUI, "LUI")},
-    {16, D(COP0, pCOP0, "COP0")},
-    {17, D(COP1, pCOP1, "COP1")},
-    {18, P(COP2, pCOP2, "COP2")},
+    {16, D("COP0", &cop0_opc_map)},
+    {17, D("COP1", &cop1_opc_map)},
+    {18, P("COP2")},
     {20, E(BEQL, pBEQL, "BEQL")},
     {21, E(BNEL, pBNEL, "BNEL")},
     {22, E(BLEZL, pBLEZL, "BLEZL")},
-    {23, P(BGTZL, pBGTZL, "BGTZL")},
-    {24, P(DADDI, pDADDI, "DADDI")},
+    {23, E(BGTZL, pBGTZL, "BGTZL")},
+    {24, E(DADDI, pDADDI, "DADDI")},
     {25, E(DADDIU, pDADDIU, "DADDIU")},
     {26, E(LDL, pLDL, "LDL")},
     {27, E(LDR, pLDR, "LDR")},
-    {28, D(SPECIAL2, pSPECIAL2, "SPECIAL2")},
+    {28, D("SPECIAL2", &special2_opc_map)},
     {30, E(LQ, pLQ, "LQ")},
     {31, E(SQ, pSQ, "SQ")},
     {32, E(LB, pLB, "LB")},
@@ -101,11 +103,11 @@ constexpr std::array<OpcodeRow, 64> normal_map = buildMap<64>({
     {46, E(SWR, pSWR, "SWR")},
     {47, E(CACHE, pCACHE, "CACHE")},
     {49, E(LWC1, pLWC1, "LWC1")},
-    {51, P(PREF, pPREF, "PREF")},
-    {54, P(LQC2, pLQC2, "LQC2")},
+    {51, E(PREF, pPREF, "PREF")},
+    {54, P("LQC2")},
     {55, E(LD, pLD, "LD")},
     {57, E(SWC1, pSWC1, "SWC1")},
-    {62, P(SQC2, pSQC2, "SQC2")},
+    {62, P("SQC2")},
     {63, E(SD, pSD, "SD")},
 });
 
@@ -121,15 +123,15 @@ constexpr std::array<OpcodeRow, 64> special_map = buildMap<64>({
     {10, E(MOVZ, pMOVZ, "MOVZ")},
     {11, E(MOVN, pMOVN, "MOVN")},
     {12, E(SYSCALL, pSYSCALL, "SYSCALL")},
-    {13, P(BREAK, pBREAK, "BREAK")},
+    {13, E(BREAK, pBREAK, "BREAK")},
     {15, E(SYNC, pSYNC, "SYNC")},
     {16, E(MFHI, pMFHI, "MFHI")},
-    {17, P(MTHI, pMTHI, "MTHI")},
+    {17, E(MTHI, pMTHI, "MTHI")},
     {18, E(MFLO, pMFLO, "MFLO")},
-    {19, P(MTLO, pMTLO, "MTLO")},
-    {20, P(DSLLV, pDSLLV, "DSLLV")},
+    {19, E(MTLO, pMTLO, "MTLO")},
+    {20, E(DSLLV, pDSLLV, "DSLLV")},
     {22, E(DSRLV, pDSRLV, "DSRLV")},
-    {23, P(DSRAV, pDSRAV, "DSRAV")},
+    {23, E(DSRAV, pDSRAV, "DSRAV")},
     {24, E(MULT, pMULT, "MULT")},
     {25, E(MULTU, pMULTU, "MULTU")},
     {26, E(DIV, pDIV, "DIV")},
@@ -141,24 +143,24 @@ constexpr std::array<OpcodeRow, 64> special_map = buildMap<64>({
     {36, E(AND, pAND, "AND")},
     {37, E(OR, pOR, "OR")},
     {38, E(XOR, pXOR, "XOR")},
-    {39, P(NOR, pNOR, "NOR")},
-    {40, P(MFSA, pMFSA, "MFSA")},
-    {41, P(MTSA, pMTSA, "MTSA")},
+    {39, E(NOR, pNOR, "NOR")},
+    {40, E(MFSA, pMFSA, "MFSA")},
+    {41, E(MTSA, pMTSA, "MTSA")},
     {42, E(SLT, pSLT, "SLT")},
     {43, E(SLTU, pSLTU, "SLTU")},
-    {44, P(DADD, pDADD, "DADD")},
+    {44, E(DADD, pDADD, "DADD")},
     {45, E(DADDU, pDADDU, "DADDU")},
-    {46, P(DSUB, pDSUB, "DSUB")},
+    {46, E(DSUB, pDSUB, "DSUB")},
     {47, E(DSUBU, pDSUBU, "DSUBU")},
-    {48, P(TGE, pTGE, "TGE")},
-    {49, P(TGEU, pTGEU, "TGEU")},
-    {50, P(TLT, pTLT, "TLT")},
-    {51, P(TLTU, pTLTU, "TLTU")},
-    {52, P(TEQ, pTEQ, "TEQ")},
-    {54, P(TNE, pTNE, "TNE")},
+    {48, E(TGE, pTGE, "TGE")},
+    {49, E(TGEU, pTGEU, "TGEU")},
+    {50, E(TLT, pTLT, "TLT")},
+    {51, E(TLTU, pTLTU, "TLTU")},
+    {52, E(TEQ, pTEQ, "TEQ")},
+    {54, E(TNE, pTNE, "TNE")},
     {56, E(DSLL, pDSLL, "DSLL")},
     {58, E(DSRL, pDSRL, "DSRL")},
-    {59, P(DSRA, pDSRA, "DSRA")},
+    {59, E(DSRA, pDSRA, "DSRA")},
     {60, E(DSLL32, pDSLL32, "DSLL32")},
     {62, E(DSRL32, pDSRL32, "DSRL32")},
     {63, E(DSRA32, pDSRA32, "DSRA32")},
@@ -169,83 +171,187 @@ constexpr std::array<OpcodeRow, 32> regimm_map = buildMap<32>({
     {1, E(BGEZ, pBGEZ, "BGEZ")},
     {2, E(BLTZL, pBLTZL, "BLTZL")},
     {3, E(BGEZL, pBGEZL, "BGEZL")},
-    {8, P(TGEI, pTGEI, "TGEI")},
-    {9, P(TGEIU, pTGEIU, "TGEIU")},
-    {10, P(TLTI, pTLTI, "TLTI")},
-    {11, P(TLTIU, pTLTIU, "TLTIU")},
-    {12, P(TEQI, pTEQI, "TEQI")},
-    {14, P(TNEI, pTNEI, "TNEI")},
-    {16, P(BLTZAL, pBLTZAL, "BLTZAL")},
-    {17, P(BGEZAL, pBGEZAL, "BGEZAL")},
-    {18, P(BLTZALL, pBLTZALL, "BLTZALL")},
-    {19, P(BGEZALL, pBGEZALL, "BGEZALL")},
-    {24, P(MTSAB, pMTSAB, "MTSAB")},
-    {25, P(MTSAH, pMTSAH, "MTSAH")},
+    {8, E(TGEI, pTGEI, "TGEI")},
+    {9, E(TGEIU, pTGEIU, "TGEIU")},
+    {10, E(TLTI, pTLTI, "TLTI")},
+    {11, E(TLTIU, pTLTIU, "TLTIU")},
+    {12, E(TEQI, pTEQI, "TEQI")},
+    {14, E(TNEI, pTNEI, "TNEI")},
+    {16, E(BLTZAL, pBLTZAL, "BLTZAL")},
+    {17, E(BGEZAL, pBGEZAL, "BGEZAL")},
+    {18, E(BLTZALL, pBLTZALL, "BLTZALL")},
+    {19, E(BGEZALL, pBGEZALL, "BGEZALL")},
+    {24, E(MTSAB, pMTSAB, "MTSAB")},
+    {25, E(MTSAH, pMTSAH, "MTSAH")},
 });
 
 // Rows 16-31 all lead to the C0 map, whatever bits 21-24 hold.
 constexpr std::array<OpcodeRow, 32> cop0_map = [] {
     auto map = buildMap<32>({
         {0, E(MF0, pMF0, "MF0")},
-        {4, P(MT0, pMT0, "MT0")},
-        {8, P(BC0, pBC0, "BC0")},
+        {4, E(MT0, pMT0, "MT0")},
+        {8, P("BC0")},
     });
-    for (std::size_t i = 16; i < 32; ++i) map[i] = D(C0, pC0, "C0");
+    for (std::size_t i = 16; i < 32; ++i) map[i] = D("C0", &cop0c0_opc_map);
     return map;
 }();
 
 constexpr std::array<OpcodeRow, 64> cop0c0_map = buildMap<64>({
-    {1, P(TLBR, pTLBR, "TLBR")},
-    {2, P(TLBWI, pTLBWI, "TLBWI")},
-    {6, P(TLBWR, pTLBWR, "TLBWR")},
-    {8, P(TLBP, pTLBP, "TLBP")},
-    {24, P(ERET, pERET, "ERET")},
+    {1, P("TLBR")},
+    {2, P("TLBWI")},
+    {6, P("TLBWR")},
+    {8, P("TLBP")},
+    {24, P("ERET")},
     {56, E(EI, pEI, "EI")},
     {57, E(DI, pDI, "DI")},
 });
 
 constexpr std::array<OpcodeRow, 64> special2_map = buildMap<64>({
-    {0, P(MADD, pMADD, "MADD")},
-    {1, P(MADDU, pMADDU, "MADDU")},
-    {4, P(PLZCW, pPLZCW, "PLZCW")},
-    {8, P(MMI0, pMMI0, "MMI0")},
-    {9, P(MMI2, pMMI2, "MMI2")},
-    {16, P(MFHI1, pMFHI1, "MFHI1")},
-    {17, P(MTHI1, pMTHI1, "MTHI1")},
-    {18, P(MFLO1, pMFLO1, "MFLO1")},
-    {19, P(MTLO1, pMTLO1, "MTLO1")},
+    {0, E(MADD, pMADD, "MADD")},
+    {1, E(MADDU, pMADDU, "MADDU")},
+    {4, E(PLZCW, pPLZCW, "PLZCW")},
+    {8, D("MMI0", &mmi0_opc_map)},
+    {9, D("MMI2", &mmi2_opc_map)},
+    {16, E(MFHI1, pMFHI1, "MFHI1")},
+    {17, E(MTHI1, pMTHI1, "MTHI1")},
+    {18, E(MFLO1, pMFLO1, "MFLO1")},
+    {19, E(MTLO1, pMTLO1, "MTLO1")},
     {24, E(MULT1, pMULT1, "MULT1")},
-    {25, P(MULTU1, pMULTU1, "MULTU1")},
-    {26, P(DIV1, pDIV1, "DIV1")},
-    {27, P(DIVU1, pDIVU1, "DIVU1")},
-    {32, P(MADD1, pMADD1, "MADD1")},
-    {33, P(MADDU1, pMADDU1, "MADDU1")},
-    {40, P(MMI1, pMMI1, "MMI1")},
-    {41, P(MMI3, pMMI3, "MMI3")},
-    {48, P(PMFHL, pPMFHL, "PMFHL")},
-    {49, P(PMTHL, pPMTHL, "PMTHL")},
-    {52, P(PSLLH, pPSLLH, "PSLLH")},
-    {54, P(PSRLH, pPSRLH, "PSRLH")},
-    {55, P(PSRAH, pPSRAH, "PSRAH")},
-    {60, P(PSLLW, pPSLLW, "PSLLW")},
-    {62, P(PSRLW, pPSRLW, "PSRLW")},
-    {63, P(PSRAW, pPSRAW, "PSRAW")},
+    {25, E(MULTU1, pMULTU1, "MULTU1")},
+    {26, E(DIV1, pDIV1, "DIV1")},
+    {27, E(DIVU1, pDIVU1, "DIVU1")},
+    {32, E(MADD1, pMADD1, "MADD1")},
+    {33, E(MADDU1, pMADDU1, "MADDU1")},
+    {40, D("MMI1", &mmi1_opc_map)},
+    {41, D("MMI3", &mmi3_opc_map)},
+    {48, D("PMFHL", &pmfhl_opc_map)},
+    {49, D("PMTHL", &pmthl_opc_map)},
+    {52, E(PSLLH, pPSLLH, "PSLLH")},
+    {54, E(PSRLH, pPSRLH, "PSRLH")},
+    {55, E(PSRAH, pPSRAH, "PSRAH")},
+    {60, E(PSLLW, pPSLLW, "PSLLW")},
+    {62, E(PSRLW, pPSRLW, "PSRLW")},
+    {63, E(PSRAW, pPSRAW, "PSRAW")},
+});
+
+// The multimedia sub-maps, indexed by bits 6-10.
+constexpr std::array<OpcodeRow, 32> mmi0_map = buildMap<32>({
+    {0, E(PADDW, pPADDW, "PADDW")},
+    {1, E(PSUBW, pPSUBW, "PSUBW")},
+    {2, E(PCGTW, pPCGTW, "PCGTW")},
+    {3, E(PMAXW, pPMAXW, "PMAXW")},
+    {4, E(PADDH, pPADDH, "PADDH")},
+    {5, E(PSUBH, pPSUBH, "PSUBH")},
+    {6, E(PCGTH, pPCGTH, "PCGTH")},
+    {7, E(PMAXH, pPMAXH, "PMAXH")},
+    {8, E(PADDB, pPADDB, "PADDB")},
+    {9, E(PSUBB, pPSUBB, "PSUBB")},
+    {10, E(PCGTB, pPCGTB, "PCGTB")},
+    {16, E(PADDSW, pPADDSW, "PADDSW")},
+    {17, E(PSUBSW, pPSUBSW, "PSUBSW")},
+    {18, E(PEXTLW, pPEXTLW, "PEXTLW")},
+    {19, E(PPACW, pPPACW, "PPACW")},
+    {20, E(PADDSH, pPADDSH, "PADDSH")},
+    {21, E(PSUBSH, pPSUBSH, "PSUBSH")},
+    {22, E(PEXTLH, pPEXTLH, "PEXTLH")},
+    {23, E(PPACH, pPPACH, "PPACH")},
+    {24, E(PADDSB, pPADDSB, "PADDSB")},
+    {25, E(PSUBSB, pPSUBSB, "PSUBSB")},
+    {26, E(PEXTLB, pPEXTLB, "PEXTLB")},
+    {27, E(PPACB, pPPACB, "PPACB")},
+    {30, E(PEXT5, pPEXT5, "PEXT5")},
+    {31, E(PPAC5, pPPAC5, "PPAC5")},
+});
+
+constexpr std::array<OpcodeRow, 32> mmi1_map = buildMap<32>({
+    {1, E(PABSW, pPABSW, "PABSW")},
+    {2, E(PCEQW, pPCEQW, "PCEQW")},
+    {3, E(PMINW, pPMINW, "PMINW")},
+    {4, E(PADSBH, pPADSBH, "PADSBH")},
+    {5, E(PABSH, pPABSH, "PABSH")},
+    {6, E(PCEQH, pPCEQH, "PCEQH")},
+    {7, E(PMINH, pPMINH, "PMINH")},
+    {10, E(PCEQB, pPCEQB, "PCEQB")},
+    {16, E(PADDUW, pPADDUW, "PADDUW")},
+    {17, E(PSUBUW, pPSUBUW, "PSUBUW")},
+    {18, E(PEXTUW, pPEXTUW, "PEXTUW")},
+    {20, E(PADDUH, pPADDUH, "PADDUH")},
+    {21, E(PSUBUH, pPSUBUH, "PSUBUH")},
+    {22, E(PEXTUH, pPEXTUH, "PEXTUH")},
+    {24, E(PADDUB, pPADDUB, "PADDUB")},
+    {25, E(PSUBUB, pPSUBUB, "PSUBUB")},
+    {26, E(PEXTUB, pPEXTUB, "PEXTUB")},
+    {27, E(QFSRV, pQFSRV, "QFSRV")},
+});
+
+constexpr std::array<OpcodeRow, 32> mmi2_map = buildMap<32>({
+    {0, E(PMADDW, pPMADDW, "PMADDW")},
+    {2, E(PSLLVW, pPSLLVW, "PSLLVW")},
+    {3, E(PSRLVW, pPSRLVW, "PSRLVW")},
+    {4, E(PMSUBW, pPMSUBW, "PMSUBW")},
+    {8, E(PMFHI, pPMFHI, "PMFHI")},
+    {9, E(PMFLO, pPMFLO, "PMFLO")},
+    {10, E(PINTH, pPINTH, "PINTH")},
+    {12, E(PMULTW, pPMULTW, "PMULTW")},
+    {13, E(PDIVW, pPDIVW, "PDIVW")},
+    {14, E(PCPYLD, pPCPYLD, "PCPYLD")},
+    {16, E(PMADDH, pPMADDH, "PMADDH")},
+    {17, E(PHMADH, pPHMADH, "PHMADH")},
+    {18, E(PAND, pPAND, "PAND")},
+    {19, E(PXOR, pPXOR, "PXOR")},
+    {20, E(PMSUBH, pPMSUBH, "PMSUBH")},
+    {21, E(PHMSBH, pPHMSBH, "PHMSBH")},
+    {26, E(PEXEH, pPEXEH, "PEXEH")},
+    {27, E(PREVH, pPREVH, "PREVH")},
+    {28, E(PMULTH, pPMULTH, "PMULTH")},
+    {29, E(PDIVBW, pPDIVBW, "PDIVBW")},
+    {30, E(PEXEW, pPEXEW, "PEXEW")},
+    {31, E(PROT3W, pPROT3W, "PROT3W")},
+});
+
+constexpr std::array<OpcodeRow, 32> mmi3_map = buildMap<32>({
+    {0, E(PMADDUW, pPMADDUW, "PMADDUW")},
+    {3, E(PSRAVW, pPSRAVW, "PSRAVW")},
+    {8, E(PMTHI, pPMTHI, "PMTHI")},
+    {9, E(PMTLO, pPMTLO, "PMTLO")},
+    {10, E(PINTEH, pPINTEH, "PINTEH")},
+    {12, E(PMULTUW, pPMULTUW, "PMULTUW")},
+    {13, E(PDIVUW, pPDIVUW, "PDIVUW")},
+    {14, E(PCPYUD, pPCPYUD, "PCPYUD")},
+    {18, E(POR, pPOR, "POR")},
+    {19, E(PNOR, pPNOR, "PNOR")},
+    {26, E(PEXCH, pPEXCH, "PEXCH")},
+    {27, E(PCPYH, pPCPYH, "PCPYH")},
+    {30, E(PEXCW, pPEXCW, "PEXCW")},
+});
+
+// The formats of PMFHL and PMTHL.
+constexpr std::array<OpcodeRow, 32> pmfhl_map = buildMap<32>({
+    {0, E(PMFHL_LW, pPMFHL_LW, "PMFHL_LW")},
+    {1, E(PMFHL_UW, pPMFHL_UW, "PMFHL_UW")},
+    {2, E(PMFHL_SLW, pPMFHL_SLW, "PMFHL_SLW")},
+    {3, E(PMFHL_LH, pPMFHL_LH, "PMFHL_LH")},
+    {4, E(PMFHL_SH, pPMFHL_SH, "PMFHL_SH")},
+});
+
+constexpr std::array<OpcodeRow, 32> pmthl_map = buildMap<32>({
+    {0, E(PMTHL_LW, pPMTHL_LW, "PMTHL_LW")},
 });
 
 constexpr std::array<OpcodeRow, 32> cop1_map = buildMap<32>({
     {0, E(MFC1, pMFC1, "MFC1")},
-    {2, P(CFC1, pCFC1, "CFC1")},
+    {2, E(CFC1, pCFC1, "CFC1")},
     {4, E(MTC1, pMTC1, "MTC1")},
-    {6, P(CTC1, pCTC1, "CTC1")},
-    {8, D(BC1, pBC1, "BC1")},
-    {16, D(COP1_S, pCOP1_S, "COP1_S")},
-    {20, D(COP1_W, pCOP1_W, "COP1_W")},
+    {6, E(CTC1, pCTC1, "CTC1")},
+    {8, D("BC1", &cop1_bc1_opc_map)},
+    {16, D("COP1_S", &cop1_s_opc_map)},
+    {20, D("COP1_W", &cop1_W_L_opc_map)},
 });
 
 constexpr std::array<OpcodeRow, 4> cop1_bc1_map = buildMap<4>({
     {0, E(BC1F, pBC1F, "BC1F")},
     {1, E(BC1T, pBC1T, "BC1T")},
-    {2, P(BC1FL, pBC1FL, "BC1FL")},
+    {2, E(BC1FL, pBC1FL, "BC1FL")},
     {3, E(BC1TL, pBC1TL, "BC1TL")},
 });
 
@@ -254,25 +360,25 @@ constexpr std::array<OpcodeRow, 64> cop1_s_map = buildMap<64>({
     {1, E(SUB_S, pSUB_S, "SUB_S")},
     {2, E(MUL_S, pMUL_S, "MUL_S")},
     {3, E(DIV_S, pDIV_S, "DIV_S")},
-    {4, P(SQRT_S, pSQRT_S, "SQRT_S")},
-    {5, P(ABS_S, pABS_S, "ABS_S")},
+    {4, E(SQRT_S, pSQRT_S, "SQRT_S")},
+    {5, E(ABS_S, pABS_S, "ABS_S")},
     {6, E(MOV_S, pMOV_S, "MOV_S")},
     {7, E(NEG_S, pNEG_S, "NEG_S")},
-    {22, P(RSQRT_S, pRSQRT_S, "RSQRT_S")},
-    {24, P(ADDA_S, pADDA_S, "ADDA_S")},
-    {25, P(SUBA_S, pSUBA_S, "SUBA_S")},
-    {26, P(MULA_S, pMULA_S, "MULA_S")},
-    {28, P(MADD_S, pMADD_S, "MADD_S")},
-    {29, P(MSUB_S, pMSUB_S, "MSUB_S")},
-    {30, P(MADDA_S, pMADDA_S, "MADDA_S")},
-    {31, P(MSUBA_S, pMSUBA_S, "MSUBA_S")},
+    {22, E(RSQRT_S, pRSQRT_S, "RSQRT_S")},
+    {24, E(ADDA_S, pADDA_S, "ADDA_S")},
+    {25, E(SUBA_S, pSUBA_S, "SUBA_S")},
+    {26, E(MULA_S, pMULA_S, "MULA_S")},
+    {28, E(MADD_S, pMADD_S, "MADD_S")},
+    {29, E(MSUB_S, pMSUB_S, "MSUB_S")},
+    {30, E(MADDA_S, pMADDA_S, "MADDA_S")},
+    {31, E(MSUBA_S, pMSUBA_S, "MSUBA_S")},
     {36, E(CVT_W_S, pCVT_W_S, "CVT_W_S")},
-    {40, P(MAX_S, pMAX_S, "NI")},
-    {41, P(MIN_S, pMIN_S, "NI")},
-    {48, P(C_F_S, pC_F_S, "C_F_S")},
+    {40, E(MAX_S, pMAX_S, "NI")},
+    {41, E(MIN_S, pMIN_S, "NI")},
+    {48, E(C_F_S, pC_F_S, "C_F_S")},
     {50, E(C_EQ_S, pC_EQ_S, "C_EQ_S")},
     {52, E(C_OLT_S, pC_OLT_S, "C_OLT_S")},
-    {54, P(C_OLE_S, pC_OLE_S, "C_OLE_S")},
+    {54, E(C_OLE_S, pC_OLE_S, "C_OLE_S")},
 });
 
 constexpr std::array<OpcodeRow, 64> cop1_W_L_map = buildMap<64>({
@@ -281,8 +387,8 @@ constexpr std::array<OpcodeRow, 64> cop1_W_L_map = buildMap<64>({
 
 // Nothing dispatches here; kept so the names and stubs exist as the maps list them.
 constexpr std::array<OpcodeRow, 2> cop1_movcf_map = buildMap<2>({
-    {0, P(MOVF_fmt, pMOVF_fmt, "MOVF_fmt")},
-    {1, P(MOVT_fmt, pMOVT_fmt, "MOVT_fmt")},
+    {0, P("MOVF_fmt")},
+    {1, P("MOVT_fmt")},
 });
 
 constexpr std::array<Executor, 64> normal_opc = execColumn(normal_map);
@@ -321,31 +427,62 @@ constexpr std::array<const char*, 64> debug_cop1_s_opc = nameColumn<64>(cop1_s_m
 constexpr std::array<const char*, 64> debug_cop1_W_L_opc = nameColumn<64>(cop1_W_L_map);
 constexpr std::array<const char*, 2> debug_cop1_movcf_opc = nameColumn<2>(cop1_movcf_map);
 
+// Selectors: the primary map by bits 26-31, the function maps by bits 0-5,
+// REGIMM by bits 16-20, COP0 and COP1 by their format in bits 21-25 and BC1
+// by bits 16-17. The MOVF/MOVT map is reached from nowhere.
+const OpcodeMap normal_opc_map = {normal_map.data(), 26, 63, "normal_opc", "r5900:dbg_opcode", nullptr, nullptr};
+const OpcodeMap special_opc_map = {special_map.data(), 0, 63, "special_opc", "r5900:dbg_opcode_special",
+                                   nullptr, nullptr};
+const OpcodeMap regimm_opc_map = {regimm_map.data(), 16, 31, "regimm_opc", "r5900:dbg_opcode_regimm",
+                                  nullptr, nullptr};
+const OpcodeMap cop0_opc_map = {cop0_map.data(), 21, 31, "cop0_opc", "r5900:dbg_opcode_cop0", nullptr,
+                                &cop0c0_opc_map};
+const OpcodeMap cop0c0_opc_map = {cop0c0_map.data(), 0, 63, "cop0c0_opc", "r5900:dbg_opcode_cop0c0",
+                                  &cop0_opc_map, nullptr};
+const OpcodeMap special2_opc_map = {special2_map.data(), 0, 63, "special2_opc", "r5900:dbg_opcode_special2",
+                                    nullptr, &normal_opc_map};
+const OpcodeMap cop1_opc_map = {cop1_map.data(), 21, 31, "cop1_opc", "r5900:dbg_opcode_cop1", nullptr, nullptr};
+const OpcodeMap cop1_bc1_opc_map = {cop1_bc1_map.data(), 16, 3, "cop1_bc1_opc", "r5900:debug_cop1_BC1_opc",
+                                    nullptr, nullptr};
+const OpcodeMap cop1_s_opc_map = {cop1_s_map.data(), 0, 63, "cop1_s_opc", "r5900:debug_cop1_S_opc", nullptr,
+                                  nullptr};
+const OpcodeMap cop1_W_L_opc_map = {cop1_W_L_map.data(), 0, 63, "cop1_W_L_opc", "r5900:debug_cop1_W_opc",
+                                    nullptr, nullptr};
+// The multimedia sub-maps select by bits 6-10; their NI lines name the
+// SPECIAL2 row before their own and the primary row after it.
+const OpcodeMap mmi0_opc_map = {mmi0_map.data(), 6, 31, "mmi0_opc", "r5900:dbg_opcode_mmi0", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap mmi1_opc_map = {mmi1_map.data(), 6, 31, "mmi1_opc", "r5900:dbg_opcode_mmi1", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap mmi2_opc_map = {mmi2_map.data(), 6, 31, "mmi2_opc", "r5900:dbg_opcode_mmi2", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap mmi3_opc_map = {mmi3_map.data(), 6, 31, "mmi3_opc", "r5900:dbg_opcode_mmi3", &special2_opc_map,
+                                &normal_opc_map};
+const OpcodeMap pmfhl_opc_map = {pmfhl_map.data(), 6, 31, "pmfhl_opc", "r5900:dbg_opcode_pmfhl",
+                                 &special2_opc_map, &normal_opc_map};
+const OpcodeMap pmthl_opc_map = {pmthl_map.data(), 6, 31, "pmthl_opc", "r5900:dbg_opcode_pmthl",
+                                 &special2_opc_map, &normal_opc_map};
+const OpcodeMap cop1_movcf_opc_map = {cop1_movcf_map.data(), 16, 1, "cop1_movcf_opc",
+                                      "r5900:debug_cop1_movcf_opc", nullptr, nullptr};
+
 namespace {
 // The builder sends the all-zero word to NOP without consulting the maps.
 constexpr OpcodeRow nop_row = E(NOP, pNOP, "NOP");
 }  // namespace
 
-const OpcodeRow& FinalRowOfWord(uint32_t word) {
-    if (word == 0) return nop_row;
-    const uint32_t primary = word >> 26;
-    switch (primary) {
-    case 0: return special_map[word & 63];
-    case 1: return regimm_map[(word >> 16) & 31];
-    case 16: {
-        const OpcodeRow& row = cop0_map[(word >> 21) & 31];
-        return row.kind == OpcodeKind::SubDispatch ? cop0c0_map[word & 63] : row;
+const OpcodeRow& WalkOpcodeMaps(uint32_t word, const OpcodeMap** map) {
+    const OpcodeMap* at = &normal_opc_map;
+    const OpcodeRow* row = &RowInMap(*at, word);
+    while (row->kind == OpcodeKind::SubDispatch && row->sub) {
+        at = row->sub;
+        row = &RowInMap(*at, word);
     }
-    case 17: {
-        const uint32_t fmt = (word >> 21) & 31;
-        switch (fmt) {
-        case 8: return cop1_bc1_map[(word >> 16) & 3];
-        case 16: return cop1_s_map[word & 63];
-        case 20: return cop1_W_L_map[word & 63];
-        default: return cop1_map[fmt];
-        }
-    }
-    case 28: return special2_map[word & 63];
-    default: return normal_map[primary];
-    }
+    if (map) *map = at;
+    return *row;
+}
+
+const OpcodeRow& FinalRowOfWord(uint32_t word, const OpcodeMap** map) {
+    if (word != 0) return WalkOpcodeMaps(word, map);
+    if (map) *map = &normal_opc_map;
+    return nop_row;
 }

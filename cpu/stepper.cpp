@@ -5,8 +5,9 @@
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "cpu/opcode_tables.h"
-#include "gui/tagui_widget.h"
+#include "cpu/pause.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 
 MipsCpuRecord MipsCpu;
 
@@ -38,13 +39,13 @@ __attribute__((noinline, cold)) void reportOutsideRange() {
     char line[112];
     std::snprintf(line, sizeof line, "R5900: pc %8.8llx is outside the decoded program, CPU paused",
                   (unsigned long long)MipsCpu.pc);
-    PrintToEmuOutput(line);
-    MipsCpu.runMode = 1;
+    Services.log(line);
+    MipsCpuPause(PauseKind::OutsideProgram);
 }
 
 
 __attribute__((noinline)) void traceStep() {
-    PrintToOpcodeOutput(debugTempText);
+    Services.traceOpcode(debugTempText);
     MipsCpuPrintRegtoOutput();
     MipsCpuFPR1PrintRegtoOutput();
 }
@@ -63,7 +64,7 @@ void MipsCpuPrefetchOpcode() {
         char line[112];
         std::snprintf(line, sizeof line, "R5900: program %8.8x-%8.8x lies beyond main RAM, decoding %llu words",
                       start, MipsCpu.programEnd[0], (unsigned long long)inRam);
-        PrintToEmuOutput(line);
+        Services.log(line);
         count = inRam;
     }
 
@@ -75,7 +76,7 @@ void MipsCpuPrefetchOpcode() {
     MipsCpu.decodedTable = table;
     if (!records || !table) {
         releaseTable();
-        PrintToEmuOutput("R5900: not enough memory to decode the program");
+        Services.log("R5900: not enough memory to decode the program");
         return;
     }
     recordCount = count;
@@ -84,10 +85,7 @@ void MipsCpuPrefetchOpcode() {
         DecodedInstruction* d = &records[i];
         MipsCpu.decodedTable[i] = d;
         std::memcpy(&d->word, MipsMemory + start + 4 * i, 4);
-        if (d->word == 0)
-            d->handler = NOP;
-        else
-            pnormal_opc[d->word >> 26]();
+        FinalRowOfWord(d->word).pre();
         ++MipsCpu.decodeIndex;
         std::printf("\rDone:%3ld %%", long(i * 100 / count + 1));
         std::fflush(stdout);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/opcode_tables.h"
-#include "gui/tagui_widget.h"
+#include "memory/services.h"
 
 char debugTempText[112];
 char debugTempOpcodeText[112];
@@ -52,39 +52,30 @@ void MipsCpuFormatFPRLine(int i, char* line, size_t size) {
 void MipsCpuPrintRegtoOutput() {
     for (int i = 0; i < 34; ++i) {
         MipsCpuFormatRegLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
-        PrintToRegistersOutput(debugTempOpcodeText);
+        Services.registerLine(i, debugTempOpcodeText);
     }
 }
 
 void MipsCpuFPR1PrintRegtoOutput() {
     for (int i = 0; i < 32; ++i) {
         MipsCpuFormatFPRLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
-        PrintToCOP1RegistersOutput(debugTempOpcodeText);
+        Services.fpuRegisterLine(i, debugTempOpcodeText);
     }
 }
 
+namespace {
+void printNameLine(const OpcodeMap& map, uint32_t word) {
+    std::printf("%s: %s \n", map.traceLabel, RowInMap(map, word).name);
+}
+}  // namespace
+
+// One line for the map where the word's walk ends, with the neighbour lines
+// that map asks for.
 void PrintDebugOpcode() {
     const uint32_t w = MipsCpu.opcode;
-    const uint32_t primary = w >> 26;
-    switch (primary) {
-    case 0: std::printf("r5900:dbg_opcode_special: %s \n", debug_special_opc[w & 63]); break;
-    case 1: std::printf("r5900:dbg_opcode_regimm: %s \n", debug_regimm_opc[(w >> 16) & 31]); break;
-    case 16:
-        std::printf("r5900:dbg_opcode_cop0: %s \n", debug_cop0_opc[(w >> 21) & 31]);
-        std::printf("r5900:dbg_opcode_cop0c0: %s \n", debug_cop0c0_opc[w & 63]);
-        break;
-    case 17:
-        switch ((w >> 21) & 31) {
-        case 16: std::printf("r5900:debug_cop1_S_opc: %s \n", debug_cop1_s_opc[w & 63]); break;
-        case 8: std::printf("r5900:debug_cop1_BC1_opc: %s \n", debug_cop1_bc1_opc[(w >> 16) & 3]); break;
-        case 20: std::printf("r5900:debug_cop1_W_opc: %s \n", debug_cop1_W_L_opc[w & 63]); break;
-        default: std::printf("r5900:dbg_opcode_cop1: %s \n", debug_cop1_opc[(w >> 21) & 31]); break;
-        }
-        break;
-    case 28:
-        std::printf("r5900:dbg_opcode_special2: %s \n", debug_special2_opc[w & 63]);
-        std::printf("r5900:dbg_opcode: %s \n", debug_normal_opc[primary]);
-        break;
-    default: std::printf("r5900:dbg_opcode: %s \n", debug_normal_opc[primary]); break;
-    }
+    const OpcodeMap* map = nullptr;
+    WalkOpcodeMaps(w, &map);
+    if (map->namedBefore) printNameLine(*map->namedBefore, w);
+    printNameLine(*map, w);
+    if (map->namedAfter) printNameLine(*map->namedAfter, w);
 }

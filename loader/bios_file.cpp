@@ -1,9 +1,9 @@
 // Loading a BIOS image into the BIOS area (kept for completeness: start-up
 // leaves the area as allocated).
 #include <cstdio>
-#include "gui/tagui_widget.h"
 #include "loader/elf_file.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 
 FILE* BiosFile = nullptr;
 
@@ -13,12 +13,12 @@ uint8_t BiosOpenFile(const char* path) {
     BiosFile = LoaderOpenFile(path);
     if (!BiosFile) {
         snprintf(line, sizeof line, "File:Error opening %s", path);
-        PrintToEmuOutput(line);
+        Services.log(line);
         return 0;
     }
     snprintf(line, sizeof line, "File:Opening BIOS : %s ( size : %5.3f Ko)", path,
              FileSizeOf(BiosFile) / 1024.0);
-    PrintToEmuOutput(line);
+    Services.log(line);
     return 1;
 }
 
@@ -30,16 +30,16 @@ uint8_t CopyBiosToMemory() {
         int c;
         while (n < BIOS_AREA_SIZE && (c = getc_unlocked(BiosFile)) != EOF) BiosMemory[n++] = uint8_t(c);
         if (n == BIOS_AREA_SIZE && getc_unlocked(BiosFile) != EOF) {
-            PrintToEmuOutput("Init:Copy BIOS To Memory: image longer than 4 M bytes, the rest is ignored");
+            Services.log("Init:Copy BIOS To Memory: image longer than 4 M bytes, the rest is ignored");
             tooLong = 1;
         }
     }
-    PrintToEmuOutput("Init:Copy BIOS To Memory:...Done");
+    Services.log("Init:Copy BIOS To Memory:...Done");
     return tooLong;
 }
 
 void BiosCloseFile() {
-    PrintToEmuOutput("File:Close Bios File");
+    Services.log("File:Close Bios File");
     if (BiosFile) fclose(BiosFile);
     BiosFile = nullptr;
 }

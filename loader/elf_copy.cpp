@@ -3,9 +3,9 @@
 #include <cinttypes>
 #include <cstring>
 #include "cpu/r5900.h"
-#include "gui/tagui_widget.h"
 #include "loader/elf_file.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void report(const char* title, uint64_t errors) {
     char line[96];
     if (errors == 0) snprintf(line, sizeof line, "%sDone", title);
     else snprintf(line, sizeof line, "%sDone with %lld errors", title, (long long)errors);
-    PrintToEmuOutput(line);
+    Services.log(line);
 }
 
 uint8_t saturated(uint64_t errors) { return errors > 255 ? 255 : uint8_t(errors); }
@@ -45,7 +45,7 @@ uint8_t saturated(uint64_t errors) { return errors > 255 ? 255 : uint8_t(errors)
 
 uint8_t CopyProgramToMemory() {
     const char* const title = "Init:Copy Program To Memory: ";
-    PrintToEmuOutput(title);
+    Services.log(title);
     uint64_t errors = 0;
     MipsCpu.programSectionCount = 0;
     char line[128];
@@ -56,7 +56,7 @@ uint8_t CopyProgramToMemory() {
         if (!MipsMemory || end > MAIN_RAM_SIZE) {
             snprintf(line, sizeof line, "Init:Segment %d ( %" PRIx32 " - %" PRIx64 " ) outside main memory, skipped",
                      int(i), p.p_paddr, end);
-            PrintToEmuOutput(line);
+            Services.log(line);
             ++errors;
             continue;
         }
@@ -69,7 +69,7 @@ uint8_t CopyProgramToMemory() {
         } else {
             snprintf(line, sizeof line, "Init:Segment %d copied but not recorded: only %u segments are kept",
                      int(i), unsigned(MAX_RECORDED_SEGMENTS));
-            PrintToEmuOutput(line);
+            Services.log(line);
             ++errors;
         }
         copyFileBytes(p.p_offset, MipsMemory + p.p_paddr, p.p_filesz, errors);
@@ -84,7 +84,7 @@ uint8_t CopyProgramToMemory() {
 
 uint8_t CopySectionToMemory() {
     const char* const title = "Init:Copy Section To Memory: ";
-    PrintToEmuOutput(title);
+    Services.log(title);
     uint64_t errors = 0;
     char line[96];
 
@@ -94,7 +94,7 @@ uint8_t CopySectionToMemory() {
         if (!MipsMemory || end > SECTION_END_LIMIT) {
             printf("Section %d Too Long\n", int(i));
             snprintf(line, sizeof line, "Init:Section %d outside main memory, skipped", int(i));
-            PrintToEmuOutput(line);
+            Services.log(line);
             ++errors;
             continue;
         }

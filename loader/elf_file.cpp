@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include "cpu/r5900.h"
-#include "gui/tagui_widget.h"
+#include "memory/services.h"
 
 static_assert(sizeof(ico_elf_hdr_t) == 52, "ELF32 file header is 52 bytes");
 static_assert(sizeof(ico_elf_prg_hdr_t) == 32, "ELF32 program header is 32 bytes");
@@ -39,12 +39,12 @@ uint8_t ElfOpenFile(const char* path) {
     ElfFile = LoaderOpenFile(path);
     if (!ElfFile) {
         snprintf(line, sizeof line, "File:Error opening :%s: %s", path, strerror(errno));
-        PrintToEmuOutput(line);
+        Services.log(line);
         return 0;
     }
     ElfFileSize = FileSizeOf(ElfFile);
     snprintf(line, sizeof line, "File:Opening Elf : %s ( size : %5.3f Ko)", path, ElfFileSize / 1024.0);
-    PrintToEmuOutput(line);
+    Services.log(line);
     return 1;
 }
 
@@ -68,7 +68,7 @@ static uint16_t readTable(Record* table, uint16_t announced, uint16_t capacity, 
         char line[128];
         snprintf(line, sizeof line, "File:Elf has %u %s headers, only the first %u are read", announced,
                  what, capacity);
-        PrintToEmuOutput(line);
+        Services.log(line);
         ++errors;
         n = capacity;
     }
@@ -88,7 +88,7 @@ uint8_t ElfLoadHeader() {
     memset(&ico_elf_hdr, 0, sizeof ico_elf_hdr);
     ElfProgramHeaderCount = ElfSectionHeaderCount = 0;
     if (!ElfFile) {
-        PrintToEmuOutput("File:Read Elf Header ERROR");
+        Services.log("File:Read Elf Header ERROR");
         return 1;
     }
 
@@ -96,7 +96,7 @@ uint8_t ElfLoadHeader() {
     if (fread(&ico_elf_hdr, sizeof ico_elf_hdr, 1, ElfFile) != 1) {
         errors = 1;
     } else {
-        PrintToEmuOutput("File:Read Elf Header ");
+        Services.log("File:Read Elf Header ");
         MipsCpu.entryPoint = ico_elf_hdr.e_entry;
     }
 
@@ -107,21 +107,21 @@ uint8_t ElfLoadHeader() {
         readTable(ico_elf_prg_hdr, ico_elf_hdr.e_phnum, ELF_MAX_PROGRAM_HEADERS, "program", errors);
     snprintf(line, sizeof line, "File:Read Elf Program Header Numero 0 to %d",
              std::min<int>(ico_elf_hdr.e_phnum, ELF_MAX_PROGRAM_HEADERS));
-    PrintToEmuOutput(line);
+    Services.log(line);
 
     fseek(ElfFile, long(ico_elf_hdr.e_shoff), SEEK_SET);
     ElfSectionHeaderCount =
         readTable(ico_elf_sec_hdr, ico_elf_hdr.e_shnum, ELF_MAX_SECTION_HEADERS, "section", errors);
     snprintf(line, sizeof line, "File:Read Elf Section Header Numero 0 to %d",
              std::min<int>(ico_elf_hdr.e_shnum, ELF_MAX_SECTION_HEADERS));
-    PrintToEmuOutput(line);
+    Services.log(line);
 
-    PrintToEmuOutput(errors == 0 ? "File:Read Elf Header DONE" : "File:Read Elf Header ERROR");
+    Services.log(errors == 0 ? "File:Read Elf Header DONE" : "File:Read Elf Header ERROR");
     return errors;
 }
 
 void ElfCloseFile() {
-    PrintToEmuOutput("File:Close Elf File");
+    Services.log("File:Close Elf File");
     if (ElfFile) fclose(ElfFile);
     ElfFile = nullptr;
 }

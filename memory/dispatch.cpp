@@ -1,11 +1,10 @@
 // The guest address map: MipsMemoryWrite and MipsMemoryRead decide which block
 // an effective address names and move the value with the width's accessor.
 #include <cstdio>
-#include "cpu/r5900.h"
-#include "gui/tagui_widget.h"
 #include "memory/block_access.h"
 #include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 
 using namespace blockaccess;
 
@@ -31,16 +30,17 @@ inline bool inMainRam(uint32_t a) {
            (a >= 0x30100000u && a <= 0x31FFFFFFu);
 }
 
-void refuseWrite(const char* format, uint32_t address) {
+uint8_t refuseWrite(const char* format, uint32_t address) {
     char line[96];
     snprintf(line, sizeof line, format, (unsigned long long)address);
-    PrintToEmuOutput(line);
-    MipsCpu.runMode = 1;
+    Services.log(line);
+    Services.pauseForAccess(address);
+    return 0;
 }
 
 }  // namespace
 
-void MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset) {
+uint8_t MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset) {
     uint32_t a = effectiveAddress(base, offset);
     if (inSpecialArea(a)) return MipsSpecialMemWrite(SpecialAreaMemory, value, type, base, offset);
     if (inGSArea(a)) return MipsGSAreaMemWrite(GSAreaMemory, value, type, base, offset);
@@ -58,14 +58,15 @@ void MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset) {
         case DT_HW: put<uint16_t>(MipsMemory, off, value.lo); break;
         case DT_B: put<uint8_t>(MipsMemory, off, value.lo); break;
         default:
-            PrintToEmuOutput("Mem:Write DataType Not Handled\n");
-            MipsCpu.runMode = 1;
-            return;
+            Services.log("Mem:Write DataType Not Handled\n");
+            Services.pauseForAccess(a);
+            return 0;
     }
     MipsNoteRamStore(off, type == DT_DQ ? 16 : type == DT_DW ? 8 : type == DT_W ? 4 : type == DT_HW ? 2 : 1);
+    return 1;
 }
 
-void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset) {
+uint8_t MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset) {
     uint32_t a = effectiveAddress(base, offset);
     if (inSpecialArea(a)) return MipsSpecialMemRead(SpecialAreaMemory, dest, type, base, offset);
     if (inGSArea(a)) return MipsGSAreaMemRead(GSAreaMemory, dest, type, base, offset);
@@ -74,8 +75,8 @@ void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset) {
     if (inKernelSegment(a)) a &= 0x1FFFFFFu;
     if (!inMainRam(a)) {
         printf("Mem:Read:NEED SPECIAL HANDLE ADD :  %llx\n", (unsigned long long)a);
-        MipsCpu.runMode = 1;
-        return;
+        Services.pauseForAccess(a);
+        return 0;
     }
 
     const uint32_t off = a & 0x1FFFFFFu;
@@ -90,6 +91,8 @@ void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset) {
         case DT_B: dest->lo = get<uint8_t>(MipsMemory, off); break;
         default:
             printf("Mem:Read DataType Not Handled\n");
-            MipsCpu.runMode = 1;
+            Services.pauseForAccess(a);
+            return 0;
     }
+    return 1;
 }

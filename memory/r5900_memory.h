@@ -33,8 +33,10 @@ void FreeAllMemory();
 inline bool MipsIsPlainRam(uint32_t address) { return (address & 0x7FFFFFFFu) - 0x00100000u < 0x01F00000u; }
 inline uint8_t* MipsRamAt(uint32_t address) { return MipsMemory + (address & 0x1FFFFFFu); }
 
-void MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset);
-void MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset);
+// Both return 1 when the access was served and 0 when it was refused (the
+// refusal has then been reported and the CPU asked to pause).
+uint8_t MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset);
+uint8_t MipsMemoryRead(Quad* dest, dataType type, uint64_t base, int32_t offset);
 
 // Typed accessors: little-endian, unaligned, offset = low 32 bits.
 void MipsMemoryWriteDW(uint8_t* block, uint64_t offset, uint64_t value);
@@ -48,8 +50,9 @@ void MipsMemoryReadHW(uint8_t* block, uint64_t offset, Quad* dest);
 void MipsMemoryReadB(uint8_t* block, uint64_t offset, Quad* dest);
 
 // Routes of the non-RAM areas, given the unreduced base and offset.
-void MipsSpecialMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset);
-void MipsSpecialMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
-void MipsGSAreaMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset);
-void MipsGSAreaMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
-void MipsBiosAreaMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
+// Each returns 1 when served, 0 when the width was refused.
+uint8_t MipsSpecialMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset);
+uint8_t MipsSpecialMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
+uint8_t MipsGSAreaMemWrite(uint8_t* block, Quad value, dataType type, uint64_t base, int32_t offset);
+uint8_t MipsGSAreaMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);
+uint8_t MipsBiosAreaMemRead(uint8_t* block, Quad* dest, dataType type, uint64_t base, int32_t offset);

@@ -1,8 +1,7 @@
 // The four host blocks behind the guest address map: allocation and release.
 #include <cstdlib>
-#include "cpu/r5900.h"
-#include "gui/tagui_widget.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 
 uint8_t* MipsMemory = nullptr;
 uint8_t* SpecialAreaMemory = nullptr;
@@ -13,7 +12,7 @@ uint8_t* BiosMemory = nullptr;
 // an allocation made twice keeps the first block instead of leaking it.
 static uint8_t allocBlock(uint8_t*& block, uint32_t size, const char* okLine, const char* koLine) {
     if (!block) block = static_cast<uint8_t*>(calloc(size_t(size) + MEMORY_SPARE_BYTES, 1));
-    PrintToEmuOutput(block ? okLine : koLine);
+    Services.log(block ? okLine : koLine);
     return block != nullptr;
 }
 
@@ -49,6 +48,6 @@ void FreeAllMemory() {
     freeBlock(SpecialAreaMemory);
     freeBlock(GSAreaMemory);
     freeBlock(BiosMemory);
-    freeMemoryPrefetchOpcode();
-    PrintToEmuOutput("FreeMemory: Main - SpecialArea - GS Register - Bios");
+    Services.memoryReleased();
+    Services.log("FreeMemory: Main - SpecialArea - GS Register - Bios");
 }

@@ -6,14 +6,17 @@
 #include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "dma/dma.h"
+#include "dma/dma_state.h"
 #include "dma/gs_update.h"
 #include "gs/gs.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "kernel/ps2bios.h"
 #include "kernel/syscall.h"
 #include "loader/elf_file.h"
+#include "cpu/pause.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 #include "shell/zolv_config.h"
 #include "shell/zolv_unattended.h"
 
@@ -26,14 +29,14 @@ uint32_t zolvShutdownPauseMs = 2000;
 ZolvRunCalls zolvRunCalls = {MipsUpdateCpu, DmaUpdate, GSUpdate, SyscallHandlerReturnCheck};
 
 static void fatal(const char* message) {
-    PrintToEmuOutput(message);
+    Services.log(message);
     zolvFatalError = 1;
     ZolvGUI.running = 2;
 }
 
 static void openExecutable() {
     if (ElfPathRefused) {
-        PrintToEmuOutput("File:General:Elf in ./zolv.ini is longer than 255 characters, not opened");
+        Services.log("File:General:Elf in ./zolv.ini is longer than 255 characters, not opened");
         IsInitOK++;
         return;
     }
@@ -51,11 +54,13 @@ static void allocateMemory() {
 static void openGs() {
     GSinit();
     char title[] = "Zolv";
-    if (GSopen(MainScreen, title) != 0) {
+    const int32_t opened = GSopen(MainScreen, title);
+    ZolvCommandLineAfterGsOpen();
+    if (opened != 0) {
         IsInitOK++;
         fatal("FATAL ERROR while graphics initialisation...Sorry Exiting");
     } else {
-        PrintToEmuOutput("GS:OK");
+        Services.log("GS:OK");
     }
 }
 
@@ -64,7 +69,7 @@ static void resetCpu() {
     MipsCpu.pc = MipsCpu.entryPoint;
     MipsCpu.gpr[28].lo = 0x0000000081F80000ull;  // gp
     MipsCpu.gpr[29].lo = 0x0000000081F00000ull;  // sp
-    Ps2Bios.dmaTransferCount = 0;
+    DmaState.dmaTransferCount = 0;
     MipsCpu.cop0[12][0] = 0x10900001;  // Status
     MipsCpu.cop0[15][0] = 0x2E20;      // PRId
     MipsCpu.instructionCount = 0;
@@ -78,9 +83,9 @@ static void resetCpu() {
 void taGUI_ZolvInitProc() {
     switch (zolvInitState) {
     case 0:
-        PrintToEmuOutput("Zolv 0.4 - PlayStation 2 emulator - 2002 - build 20021004");
-        PrintToEmuOutput("Web: the Zolv repository, see its README.md");
-        PrintToEmuOutput("Mail: see Contact in the README.md of Zolv");
+        Services.log("Zolv 0.4 - PlayStation 2 emulator - 2002 - build 20021004");
+        Services.log("Web: the Zolv repository, see its README.md");
+        Services.log("Mail: see Contact in the README.md of Zolv");
         IsInitOK = 0;
         break;
     case 1: openExecutable(); break;
@@ -99,7 +104,8 @@ void taGUI_ZolvInitProc() {
     case 11:
         ZolvGUI.IdleProc = taGUI_ZolvProc;
         MipsCpu.runMode = 0;
-        PrintToEmuOutput("Start Interpreter....");
+        MipsCpuClearPause();
+        Services.log("Start Interpreter....");
         break;
     default: break;  // 2 and 8 do nothing
     }
@@ -107,12 +113,12 @@ void taGUI_ZolvInitProc() {
 }
 
 void taGUI_ZolvProc() {
+    // A CPU set running again (F2, F5) starts with no pause on record.
+    if (MipsCpu.runMode == 0 || MipsCpu.runMode == 2) MipsCpuClearPause();
     switch (MipsCpu.runMode) {
     case 0:
         if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER) {
             JitRunSteps(1000, zolvRunCalls.stepCpu);
-            const JitPauseSeen pause = JitLastPause();
-            if (pause.seen) ZolvUnattendedPauseSeen(pause.stepPc);
         } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
                 for (int i = 0; i < 20; i++) zolvRunCalls.stepCpu();
@@ -138,15 +144,15 @@ void taGUI_ZolvEndingProc() {
     switch (zolvEndingState) {
     case 0:
         ZolvUnattendedShutdownBegins();   // while memory and the video image still exist
-        PrintToEmuOutput("...Stop Interpreter");
+        Services.log("...Stop Interpreter");
         break;
     case 1:
         snprintf(line, sizeof line, "Stop at PC = 0x%8.8llx after %lld instructions",
                  static_cast<unsigned long long>(MipsCpu.pc), static_cast<long long>(MipsCpu.instructionCount));
-        PrintToEmuOutput(line);
+        Services.log(line);
         break;
     case 2: ElfCloseFile(); break;
-    case 4: FreeAllMemory(); break;
+    case 4: FreeAllMemory(); break;   // the decoded program goes with it
     case 5: GSclose(); break;
     case 6: SDL_Delay(zolvShutdownPauseMs); break;
     case 7: ZolvGUI.running = 2; break;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
+#include "shell/zolv_panes.h"
 
 struct taGUIcontext;
 
@@ -36,15 +37,24 @@ extern int32_t boycott;
 extern int32_t DragAndDrop;
 extern uint32_t WidgetID_Click;
 
+// Saves the video image as the next free snapNNN.bmp of the working
+// directory, with a line in the log (F12).
+void ZolvSaveVideoImage();
+
 // 0 drops the event (keys, mouse, quit), 1 lets SDL queue it.
 int FilterEvents(const SDL_Event* event);
 
-// The five panes of the emulator, video pane showing `image`, for a video
-// image of w x h pixels.
-void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h);
 
 // " Zolv 0.04 - <executable>" into `out`.
 void ZolvFormatCaption(char* out, size_t size);
+
+// Fills the services record of the lower layers with the shell's answers
+// (panes, pauses, frames, the video image). Done first thing at start-up.
+void ZolvInstallServices();
+
+// The services' copy of a "General:Elf" value read by the GS module: taken
+// unless the command line named the executable.
+void ZolvElfPathFromGs(const char* value);
 
 // The whole program: window, GUI, the three phases, teardown. Returns the
 // exit status; SDL, window and font failures end the process with 1 at once.

@@ -1,18 +1,11 @@
 // The configuration file ./zolv.ini and the globals it sets.
 #pragma once
 #include <cstdint>
+#include "memory/emulator_flags.h"
 
 constexpr int ELF_PATH_SIZE = 256;
 
 extern char ElfToExecute[ELF_PATH_SIZE];
-extern uint8_t debug_op;
-extern uint8_t debug_dma;
-extern uint8_t debug_print_syscall;
-extern uint8_t debug_gs;
-extern uint16_t taGUI_MainScreenW;
-extern uint16_t taGUI_MainScreenH;
-extern uint16_t taGUI_MainScreenBPP;
-extern uint16_t taGUI_MainScreenStretch;
 
 // The engine that runs the guest: "General:Cpu" or --cpu. The recompiler is
 // the default where it is built; tracing, single steps and the code check

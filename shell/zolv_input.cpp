@@ -2,6 +2,8 @@
 // so all input is acted on here; the GUI loop only keeps SDL's pump going.
 #include <cstdio>
 #include "cpu/r5900.h"
+#include "gs/gs_snapshot.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
@@ -13,6 +15,26 @@ int32_t boycott = 1;
 int32_t DragAndDrop = 0;
 uint32_t WidgetID_Click = UINT32_MAX;
 
+// F12: the video image as the pane shows it, under the next free snapshot
+// name of the working directory.
+void ZolvSaveVideoImage() {
+    char name[64], line[128];
+    if (!MainScreen) {
+        PrintToEmuOutput("GS:No video image to save");
+        return;
+    }
+    if (!GSnextSnapshotName("", name, sizeof name)) {
+        PrintToEmuOutput("GS:No free snapshot name in the working directory");
+        return;
+    }
+    if (SDL_SaveBMP(MainScreen, name) != 0) {
+        snprintf(line, sizeof line, "GS:Cannot save the video image as %s", name);
+    } else {
+        snprintf(line, sizeof line, "GS:Video image saved as %s", name);
+    }
+    PrintToEmuOutput(line);
+}
+
 static void keyDown(SDLKey key) {
     switch (key) {
     case SDLK_ESCAPE:
@@ -22,6 +44,7 @@ static void keyDown(SDLKey key) {
     case SDLK_F1: MipsCpu.runMode = 1; break;
     case SDLK_F2: MipsCpu.runMode = 0; break;
     case SDLK_F3: debug_op = debug_op == 0 ? 1 : 0; break;
+    case SDLK_F12: ZolvSaveVideoImage(); break;
     case SDLK_F4:
         ZolvGUI.style = ZolvGUI.style + 1 > 2 ? 0 : ZolvGUI.style + 1;
         if (ZolvGUI.UpdateStyle) ZolvGUI.UpdateStyle(&ZolvGUI);

@@ -1,67 +1,57 @@
-// Names why a paused CPU stopped, from the word at pc and, for a kernel call,
-// the call number in v1 and the Exit call's a0.
+// Names why a paused CPU stopped, from the pause record its pauser wrote.
 #include <cstdio>
-#include <cstring>
-#include "cpu/opcode_tables.h"
+#include <string>
+#include "cpu/pause.h"
 #include "cpu/r5900.h"
-#include "kernel/syscall.h"
 #include "shell/zolv_guest_read.h"
 #include "shell/zolv_run_end.h"
 
-static bool readGuestWord(uint64_t address, uint32_t& word) {
-    word = 0;
-    for (uint32_t i = 0; i < 4; ++i) {
-        uint8_t b = 0;
-        if (!ZolvReadGuestByte(uint32_t(address + i), b)) return false;
-        word |= uint32_t(b) << (8 * i);
-    }
-    return true;
-}
-
-static bool isSyscallWord(uint32_t word) { return (word & 0xFC00003Fu) == 0x0000000Cu; }
-
-ZolvRunOutcome ZolvDescribePause() { return ZolvDescribePauseAt(MipsCpu.pc); }
-
-ZolvRunOutcome ZolvDescribePauseAt(uint64_t pc) {
+ZolvRunOutcome ZolvDescribePause() {
+    const MipsPauseRecord& p = MipsPause;
     ZolvRunOutcome o{ZolvEndReason::Paused, 0, ""};
     char text[160];
-    uint32_t word = 0;
-    if (!readGuestWord(pc, word)) {
-        o.detail = "paused outside guest memory";
-        return o;
-    }
-    if (isSyscallWord(word)) {
-        const uint32_t call = uint32_t(MipsCpu.gpr[3].lo & 0xFF);
-        if (call == ZOLV_EXIT_CALL) {
-            o.reason = ZolvEndReason::ExitCall;
-            o.exitCode = uint8_t(MipsCpu.gpr[4].lo);
-            snprintf(text, sizeof text, "Exit kernel call with status %u", unsigned(o.exitCode));
-        } else if (strcmp(debug_syscall[call], "SYSCALL_NI") == 0) {
-            snprintf(text, sizeof text, "unassigned kernel call %u (0x%x)", unsigned(call), unsigned(call));
-        } else {
-            snprintf(text, sizeof text, "kernel call %s (%u) paused", debug_syscall[call], unsigned(call));
-        }
-        o.detail = text;
-        return o;
-    }
-    const OpcodeRow& row = FinalRowOfWord(word);
-    const char* name = row.name ? row.name : "?";
-    switch (row.kind) {
-    case OpcodeKind::NoInstruction:
-        snprintf(text, sizeof text, "unassigned instruction %s (word 0x%8.8x)", name, unsigned(word));
+    const char* name = p.name ? p.name : "?";
+    switch (p.kind) {
+    case PauseKind::Exit:
+        o.reason = ZolvEndReason::ExitCall;
+        o.exitCode = uint8_t(p.status);
+        snprintf(text, sizeof text, "Exit kernel call with status %u", unsigned(o.exitCode));
         break;
-    case OpcodeKind::PauseStub:
+    case PauseKind::KernelCall:
+        if (p.name && std::string(p.name) == "SYSCALL_NI")
+            snprintf(text, sizeof text, "unassigned kernel call %u (0x%x)", unsigned(p.call), unsigned(p.call));
+        else
+            snprintf(text, sizeof text, "kernel call %s (%u) paused", name, unsigned(p.call));
+        break;
+    case PauseKind::UnassignedInstruction:
+        snprintf(text, sizeof text, "unassigned instruction %s (word 0x%8.8x)", name, unsigned(p.word));
+        break;
+    case PauseKind::PauseStub:
         snprintf(text, sizeof text, "instruction %s not executed (pause stub, word 0x%8.8x)", name,
-                 unsigned(word));
+                 unsigned(p.word));
         break;
+    case PauseKind::Trap:
+        snprintf(text, sizeof text, "trap %s (word 0x%8.8x)", name, unsigned(p.word));
+        break;
+    case PauseKind::Breakpoint:
+        snprintf(text, sizeof text, "breakpoint %s code %u (word 0x%8.8x)", name, unsigned((p.word >> 6) & 0xFFFFF),
+                 unsigned(p.word));
+        break;
+    case PauseKind::OutsideProgram: {
+        uint8_t byte = 0;
+        if (!ZolvReadGuestByte(uint32_t(p.pc), byte) || p.pc > 0xFFFFFFFFull)
+            snprintf(text, sizeof text, "paused outside guest memory");
+        else
+            snprintf(text, sizeof text, "paused outside the decoded program");
+        break;
+    }
     default:
-        // The CPU pauses after a refused access or a pc outside the decoded
-        // program and goes on to the end of its batch; the log names the cause.
+        // A refused access, a branch nested too deep, or a pause that the
+        // record does not know: the log has the line that says why.
         snprintf(text, sizeof text, "paused by the instruction at 0x%8.8llx (the log tells why)",
-                 (unsigned long long)pc);
+                 (unsigned long long)p.pc);
         break;
     }
     o.detail = text;
     return o;
 }
-

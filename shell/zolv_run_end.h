@@ -28,10 +28,8 @@ constexpr int ZOLV_STATUS_PAUSED = 125;
 constexpr int ZOLV_STATUS_LIMIT = 124;
 constexpr uint32_t ZOLV_EXIT_CALL = 4;
 
-// Why the CPU is paused, read from the word at `pc` (and v1, a0 for a kernel
-// call); the first form reads the word at the CPU's pc.
+// Why the CPU is paused, from the pause record (MipsPause).
 ZolvRunOutcome ZolvDescribePause();
-ZolvRunOutcome ZolvDescribePauseAt(uint64_t pc);
 
 int ZolvExitStatusOf(const ZolvRunOutcome& outcome);
 

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include "cpu/r5900.h"
-#include "gui/main_screen.h"
+#include "gs/gs.h"
+#include "gs/gs_display.h"
+#include "gs/gs_settings.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 #include "shell/zolv_check.h"
@@ -12,32 +15,6 @@
 
 ZolvOptions zolvOptions;
 ZolvUnattendedState zolvUnattended;
-
-// Pane 0 gets its content flag from the frame pacing exactly when a frame is
-// presented; clearing it around the call tells this turn's present apart from
-// a flag still waiting for the redraw, which is then put back.
-static void gsUpdateCountingFrames() {
-    taGUIwidget* video = ZolvGUI.widgetCount > 0 ? &ZolvGUI.widgets[0] : nullptr;
-    const uint8_t waiting = video ? video->contentDirty : 0;
-    if (video) video->contentDirty = 0;
-    zolvUnattended.emulatorGsUpdate();
-    if (video) {
-        if (video->contentDirty == 1) zolvUnattended.framesPresented++;
-        video->contentDirty |= waiting;
-    }
-}
-
-// A paused CPU finishes its batch of steps, so by the end of the turn the
-// program may have gone on to the Exit call and left its status there; the
-// pause that counts is the first one, and only a step can tell where it was.
-static void stepNotingThePause() {
-    const uint64_t pc = MipsCpu.pc;
-    zolvUnattended.emulatorStepCpu();
-    if (MipsCpu.runMode == 1 && !zolvUnattended.pauseNoted) {
-        zolvUnattended.pauseNoted = true;
-        zolvUnattended.pausePc = pc;
-    }
-}
 
 volatile sig_atomic_t zolvSignalReceived = 0;
 
@@ -75,6 +52,7 @@ int ZolvCommandLineBegin(int argc, const char* const* argv) {
 void ZolvCommandLineAfterConfig(int configResult) {
     if (!zolvOptions.any) return;
     if (configResult < 0) {
+        zolvUnattended.configUnreadable = true;
         // The configuration's message has no line feed of its own.
         fputc('\n', stderr);
         if (!zolvOptions.elfPath.empty()) {
@@ -86,21 +64,20 @@ void ZolvCommandLineAfterConfig(int configResult) {
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
     if (zolvOptions.hasCpu) zolvCpuEngine = zolvOptions.cpu;
-    // Each wrapper is put in once, however often the options are applied.
-    if (zolvOptions.hasMaxFrames && zolvRunCalls.gsUpdate != gsUpdateCountingFrames) {
-        zolvUnattended.emulatorGsUpdate = zolvRunCalls.gsUpdate;
-        zolvRunCalls.gsUpdate = gsUpdateCountingFrames;
-    }
-    if (zolvOptions.headless && zolvRunCalls.stepCpu != stepNotingThePause) {
-        zolvUnattended.emulatorStepCpu = zolvRunCalls.stepCpu;
-        zolvRunCalls.stepCpu = stepNotingThePause;
-    }
 }
 
-void ZolvUnattendedPauseSeen(uint64_t stepPc) {
-    if (!zolvOptions.headless || zolvUnattended.pauseNoted) return;
-    zolvUnattended.pauseNoted = true;
-    zolvUnattended.pausePc = stepPc;
+void ZolvCommandLineAfterGsOpen() {
+    if (!zolvOptions.any || !zolvUnattended.configUnreadable) return;
+    fputc('\n', stderr);
+    if (zolvOptions.elfPath.empty()) return;
+    // Without the file the GS would convert nothing; it shows the picture at
+    // the size of the video image instead, as the window does.
+    DisplayConfig settings{};
+    settings.width = taGUI_MainScreenW;
+    settings.height = taGUI_MainScreenH;
+    settings.bpp = taGUI_MainScreenBPP;
+    settings.stretch = taGUI_MainScreenStretch;
+    DXsetConfig(settings);
 }
 
 void ZolvEndRun(const ZolvRunOutcome& o) {
@@ -120,11 +97,9 @@ void ZolvUnattendedTurnEnded() {
         return;
     }
     // A pause outranks a limit reached in the same turn: a program that
-    // called Exit has its own answer. A pause outside the steps (the DMA
-    // controller, a handler's end) is described where the CPU stands.
+    // called Exit has its own answer.
     if (zolvOptions.headless && MipsCpu.runMode == 1) {
-        ZolvEndRun(zolvUnattended.pauseNoted ? ZolvDescribePauseAt(zolvUnattended.pausePc)
-                                             : ZolvDescribePause());
+        ZolvEndRun(ZolvDescribePause());
         return;
     }
     char text[96];
@@ -142,6 +117,9 @@ void ZolvUnattendedShutdownBegins() {
     if (!zolvOptions.any || zolvUnattended.shutdownSeen) return;
     zolvUnattended.shutdownSeen = true;
     zolvUnattended.runEnded = true;   // Escape or the window: the user ended it
+    // The snapshot shows the display as the GS holds it now, not as of the
+    // last vertical blank.
+    if (!zolvOptions.snapshotPath.empty()) GSvsync();
     if (!zolvOptions.snapshotPath.empty() && !ZolvWriteSnapshot(zolvOptions.snapshotPath, MainScreen, stderr))
         zolvUnattended.outputsFailed = true;
     if (zolvOptions.dumpRegisters) {

@@ -15,12 +15,9 @@ struct ZolvUnattendedState {
     bool runEnded = false;         // the outcome is decided
     bool shutdownSeen = false;     // the end actions have run
     bool outputsFailed = false;    // a snapshot or dump could not be written
+    bool configUnreadable = false; // ./zolv.ini could not be read
     ZolvRunOutcome outcome{ZolvEndReason::UserEnded, 0, "ended by the user"};
-    uint64_t framesPresented = 0;
-    void (*emulatorGsUpdate)() = nullptr;   // the frame pacing the counter wraps
-    bool pauseNoted = false;       // a step of a headless run paused the CPU
-    uint64_t pausePc = 0;          // the pc of that step's instruction
-    void (*emulatorStepCpu)() = nullptr;    // the stepper the pause watch wraps
+    uint64_t framesPresented = 0;  // counted as the GS presents them
 };
 
 // The termination signal (SIGINT, SIGTERM) a headless run received, 0 if none.
@@ -37,6 +34,11 @@ int ZolvCommandLineBegin(int argc, const char* const* argv);
 // could not be read it brings the video defaults with it.
 void ZolvCommandLineAfterConfig(int configResult);
 
+// After the GS module opened (it reads ./zolv.ini again): ends its message
+// about an unreadable file with a line feed, and gives it the video settings
+// the command line brought along.
+void ZolvCommandLineAfterGsOpen();
+
 // At the end of every run-procedure turn: ends the run at a limit, or in
 // headless mode when the CPU is paused.
 void ZolvUnattendedTurnEnded();
@@ -50,10 +52,6 @@ void ZolvEchoLogLine(const char* text);
 
 // The process's exit status, given the one the emulator would return.
 int ZolvCommandLineExitStatus(int emulatorStatus);
-
-// The recompiler saw the CPU pause in the step that started at `stepPc`
-// (the steps it leaves to the run procedure's stepper are watched there).
-void ZolvUnattendedPauseSeen(uint64_t stepPc);
 
 // Ends the run with `outcome` unless it has ended already: pauses the CPU and
 // installs the shutdown procedure.

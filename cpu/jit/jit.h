@@ -17,16 +17,6 @@ bool JitBuilt();
 // there.
 void JitRunSteps(uint32_t steps, void (*interpreterStep)());
 
-// Where the CPU paused during the last JitRunSteps, when the pause happened
-// inside translated code: the pc at the start of the step that paused it.
-// Pauses in steps left to `interpreterStep` are not reported here, that
-// stepper sees them itself.
-struct JitPauseSeen {
-    bool seen;
-    uint64_t stepPc;
-};
-JitPauseSeen JitLastPause();
-
 // Drops every translation (the next steps translate afresh).
 void JitFlush();
 

@@ -8,8 +8,6 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     for (; steps > 0; --steps) interpreterStep();
 }
 
-JitPauseSeen JitLastPause() { return {false, 0}; }
-
 void JitFlush() {}
 
 JitStats JitGetStats() { return {}; }

@@ -8,7 +8,6 @@
 namespace {
 
 jit::Runtime& rt = jit::rt;
-JitPauseSeen lastPause{false, 0};
 
 void interpret(uint32_t& steps, void (*step)()) {
     jit::stats.interpretedSteps += steps;
@@ -18,8 +17,6 @@ void interpret(uint32_t& steps, void (*step)()) {
 }  // namespace
 
 bool JitBuilt() { return true; }
-
-JitPauseSeen JitLastPause() { return lastPause; }
 
 JitStats JitGetStats() { return jit::stats; }
 
@@ -32,13 +29,12 @@ void JitFlush() {
 }
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
-    lastPause = {false, 0};
     if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
     jit::syncTable();
     while (steps > 0) {
         // Once paused, the batch goes on in the stepper, as it would have.
-        if (MipsCpu.runMode != 0) return interpret(steps, lastPause.seen ? MipsUpdateCpu : interpreterStep);
+        if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
         int32_t id = jit::blockAt(MipsCpu.pc);
         if (id < 0) id = jit::compileBlock(MipsCpu.pc);
         if (id < 0) {
@@ -62,9 +58,7 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
             break;
         }
         case jit::EXIT_SHORT: return interpret(steps, interpreterStep);
-        case jit::EXIT_PAUSED:
-            lastPause = {true, rt.pauseStepPc};
-            return interpret(steps, MipsUpdateCpu);
+        case jit::EXIT_PAUSED: return interpret(steps, interpreterStep);
         default: break;
         }
     }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "cpu/pause.h"
 #include "cpu/r5900.h"
 #include "gui/tagui_widget.h"
 #include "memory/r5900_memory.h"
@@ -41,6 +42,7 @@ protected:
         }
         std::memset(MipsMemory + kProgram, 0, 0x10000);
         MipsCpu = MipsCpuRecord{};
+        MipsCpuClearPause();
         for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
         debug_op = 0;
         SetUpTestPanes();

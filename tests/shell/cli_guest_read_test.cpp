@@ -136,10 +136,8 @@ TEST(CliGuestRead, AgreesWithTheLoadDispatcher) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);
-        MipsCpu.runMode = 0;
         Quad q{0xDEADBEEFDEADBEEFull, 0};
-        MipsMemoryRead(&q, c.width, c.address, 0);
-        const bool loaded = MipsCpu.runMode == 0;
+        const bool loaded = MipsMemoryRead(&q, c.width, c.address, 0) == 1;
         uint8_t b = 0;
         const bool read = ZolvReadGuestByte(c.address, b);
         EXPECT_EQ(read, loaded);
@@ -147,6 +145,5 @@ TEST(CliGuestRead, AgreesWithTheLoadDispatcher) {
             EXPECT_EQ(b, uint8_t(q.lo));
         }
     }
-    MipsCpu.runMode = 0;
     FreeAllMemory();
 }

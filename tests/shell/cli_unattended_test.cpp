@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <initializer_list>
+#include "cpu/pause.h"
 #include "cpu/r5900.h"
 #include "gui/tagui.h"
 #include "memory/r5900_memory.h"
+#include "memory/services.h"
 #include "shell/zolv.h"
 #include "shell/zolv_unattended.h"
 #include "support/capture.h"
@@ -26,6 +29,7 @@ protected:
         ASSERT_TRUE(MipsMemoryAlloc());
         SetUpTestPanes();
         memset(&MipsCpu, 0, sizeof MipsCpu);
+        MipsCpuClearPause();
         MipsCpu.pc = kPc;
         ZolvGUI.IdleProc = taGUI_ZolvProc;
         zolvUnattended = ZolvUnattendedState{};
@@ -46,11 +50,30 @@ protected:
     }
 
     bool ended() const { return ZolvGUI.IdleProc == taGUI_ZolvEndingProc; }
+
+    // Decodes the words at kPc as the program and points pc at the first.
+    static void decodeWords(std::initializer_list<uint32_t> words) {
+        uint32_t a = kPc;
+        for (uint32_t w : words) putWord(a, w), a += 4;
+        MipsCpu.programSectionCount = 1;
+        MipsCpu.programStart[0] = kPc;
+        MipsCpu.programEnd[0] = a;
+        MipsCpu.pc = kPc;
+        MipsCpuPrefetchOpcode();
+    }
+
+    // Runs the first of them once, as a CPU set running again.
+    static void stepWords(std::initializer_list<uint32_t> words) {
+        decodeWords(words);
+        MipsCpu.runMode = 0;
+        MipsCpuClearPause();
+        MipsUpdateCpu();
+    }
 };
 
 }  // namespace
 
-TEST_F(CliUnattended, APauseIsNamedFromTheWordAtPc) {
+TEST_F(CliUnattended, APauseIsNamedFromWhatItsPauserRecorded) {
     struct Case { const char* what; uint32_t word; uint64_t v1, a0; ZolvEndReason reason; uint8_t code; const char* detail; };
     const Case cases[] = {
         {"Exit call", 0x0000000C, 4, 0x1FF, ZolvEndReason::ExitCall, 0xFF, "Exit kernel call with status 255"},
@@ -60,29 +83,51 @@ TEST_F(CliUnattended, APauseIsNamedFromTheWordAtPc) {
         {"pausing kernel call", 0x0000000C, 6, 0, ZolvEndReason::Paused, 0, "kernel call SYSCALL_LoadPS2Exe (6) paused"},
         {"unassigned instruction", 0x4C000000, 0, 0, ZolvEndReason::Paused, 0,
          "unassigned instruction NI (word 0x4c000000)"},
-        {"pause stub", 0x5C000000, 0, 0, ZolvEndReason::Paused, 0,
-         "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
-        {"executed word: a refused access paused it", 0x24420001, 0, 0, ZolvEndReason::Paused, 0,
+        {"pause stub", 0x48000000, 0, 0, ZolvEndReason::Paused, 0,
+         "instruction COP2 not executed (pause stub, word 0x48000000)"},
+        {"trap whose condition holds (teq zero,zero)", 0x00000034, 0, 0, ZolvEndReason::Paused, 0,
+         "trap TEQ (word 0x00000034)"},
+        {"breakpoint (break 7)", 0x000001CD, 0, 0, ZolvEndReason::Paused, 0,
+         "breakpoint BREAK code 7 (word 0x000001cd)"},
+        {"refused load (lw v0,16(zero))", 0x8C020010, 0, 0, ZolvEndReason::Paused, 0,
          "paused by the instruction at 0x00100040 (the log tells why)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        putWord(kPc, c.word);
         MipsCpu.gpr[3].lo = c.v1;
         MipsCpu.gpr[4].lo = c.a0;
+        stepWords({c.word});
+        ASSERT_EQ(MipsCpu.runMode, 1);
         const ZolvRunOutcome o = ZolvDescribePause();
         EXPECT_EQ(int(o.reason), int(c.reason));
         EXPECT_EQ(o.exitCode, c.code);
         EXPECT_EQ(o.detail, c.detail);
     }
-    MipsCpu.pc = 0x00000010;   // below main RAM's first window
-    EXPECT_EQ(ZolvDescribePause().detail, "paused outside guest memory");
+    // The same word at pc names nothing once the CPU ran on: the record, not
+    // the word, tells why.
+    stepWords({0x48000000});
+    putWord(kPc, 0x4C000000);
+    EXPECT_EQ(ZolvDescribePause().detail, "instruction COP2 not executed (pause stub, word 0x48000000)");
+
+    struct Outside { const char* what; uint64_t pc; const char* detail; };
+    const Outside outside[] = {
+        {"below main RAM's first window", 0x00000010, "paused outside guest memory"},
+        {"in RAM past the program", kPc + 0x100, "paused outside the decoded program"},
+    };
+    for (const Outside& c : outside) {
+        SCOPED_TRACE(c.what);
+        stepWords({0});
+        MipsCpuClearPause();
+        MipsCpu.runMode = 0;
+        MipsCpu.pc = c.pc;
+        MipsUpdateCpu();
+        EXPECT_EQ(ZolvDescribePause().detail, c.detail);
+    }
 }
 
 TEST_F(CliUnattended, HeadlessRunEndsAtAPauseAWindowedOneDoesNot) {
-    putWord(kPc, 0x4C000000);
+    stepWords({0x4C000000});
     options({"--max-instructions", "100000"});
-    MipsCpu.runMode = 1;
     ZolvUnattendedTurnEnded();
     EXPECT_FALSE(ended()) << "with a window the user resumes a paused CPU";
 
@@ -98,26 +143,13 @@ TEST_F(CliUnattended, HeadlessRunEndsAtAPauseAWindowedOneDoesNot) {
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 125);
 }
 
-// Stands for the stepper over two words: a store the memory refuses, then the
-// Exit call with status 0, on which a paused CPU spends the rest of its batch.
-static void refusedStoreThenExit() {
-    if (MipsCpu.pc == kPc) {
-        MipsCpu.runMode = 1;
-        MipsCpu.pc += 4;
-    } else {
-        MipsCpu.runMode = 1;   // the Exit call keeps pc on itself
-    }
-    MipsCpu.instructionCount++;
-}
-
 TEST_F(CliUnattended, TheFirstPauseOfATurnDecidesTheOutcome) {
-    putWord(kPc, 0xAC020010);       // sw v0,16(zero)
-    putWord(kPc + 4, 0x0000000C);   // syscall
+    // A store the memory refuses, then the Exit call with status 0, on which
+    // a paused CPU spends the rest of its batch.
     MipsCpu.gpr[3].lo = 4;
     MipsCpu.gpr[4].lo = 0;
-    zolvRunCalls.stepCpu = refusedStoreThenExit;
+    decodeWords({0xAC020010, 0x0000000C});   // sw v0,16(zero); syscall
     options({"--headless"});
-    options({"--headless"});   // applied twice, still wrapped once
     taGUI_ZolvProc();
     ASSERT_TRUE(ended());
     EXPECT_EQ(MipsCpu.pc, kPc + 4);
@@ -125,9 +157,9 @@ TEST_F(CliUnattended, TheFirstPauseOfATurnDecidesTheOutcome) {
     ZolvUnattendedShutdownBegins();
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 125) << "a refused store is not a pass";
 
-    // The Exit call as the first pause keeps its status.
+    // The Exit call as the first pause keeps its status; the pause of the
+    // earlier run is forgotten once the CPU runs again.
     zolvUnattended = ZolvUnattendedState{};
-    zolvRunCalls.stepCpu = refusedStoreThenExit;
     ZolvGUI.IdleProc = taGUI_ZolvProc;
     MipsCpu.runMode = 0;
     MipsCpu.gpr[4].lo = 9;
@@ -152,40 +184,39 @@ TEST_F(CliUnattended, InstructionLimitEndsTheRunAndPausesTheCpu) {
 }
 
 TEST_F(CliUnattended, AnExitInTheTurnThatReachesTheLimitKeepsItsStatus) {
-    putWord(kPc, 0x0000000C);
     MipsCpu.gpr[3].lo = 4;
     MipsCpu.gpr[4].lo = 3;
+    stepWords({0x0000000C});
     options({"--headless", "--max-instructions", "10"});
     MipsCpu.instructionCount = 1000;
-    MipsCpu.runMode = 1;
     ZolvUnattendedTurnEnded();
     ZolvUnattendedShutdownBegins();
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 3);
 }
 
-// Stands for the frame pacing: presents a frame every third turn by setting
-// the video pane's content flag, as the real one does.
+// Stands for the frame pacing: presents a frame every third turn through the
+// services record, as the GS module does.
 static int pacingTurns = 0;
 static void presentEveryThirdTurn() {
-    if (++pacingTurns % 3 == 0) ZolvGUI.widgets[0].contentDirty = 1;
+    if (++pacingTurns % 3 == 0) Services.videoChanged();
 }
 
 TEST_F(CliUnattended, FramesAreCountedAsThePacingPresentsThem) {
     pacingTurns = 0;
     zolvRunCalls.gsUpdate = presentEveryThirdTurn;
     options({"--max-frames", "2"});
-    ASSERT_NE(zolvRunCalls.gsUpdate, presentEveryThirdTurn) << "the counter wraps the pacing";
 
-    // A content flag still waiting for its redraw is not a new frame, and it
-    // is still set afterwards.
+    // A content flag still waiting for its redraw is not a new frame.
     ZolvGUI.widgets[0].contentDirty = 1;
     zolvRunCalls.gsUpdate();
-    EXPECT_EQ(ZolvGUI.widgets[0].contentDirty, 1);
     EXPECT_EQ(zolvUnattended.framesPresented, 0u);
     ZolvUnattendedTurnEnded();
     ZolvGUI.widgets[0].contentDirty = 0;   // the main loop's redraw
     for (int turn = 2; turn <= 5; ++turn) {
         zolvRunCalls.gsUpdate();
+        if (turn == 3) {
+            EXPECT_EQ(ZolvGUI.widgets[0].contentDirty, 1) << "a frame marks the video pane";
+        }
         ZolvUnattendedTurnEnded();
         EXPECT_FALSE(ended()) << "turn " << turn;
         ZolvGUI.widgets[0].contentDirty = 0;   // the main loop's redraw

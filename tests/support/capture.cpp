@@ -4,6 +4,7 @@
 #include "shell/zolv.h"
 
 void SetUpTestPanes() {
+    ZolvInstallServices();
     for (uint32_t i = 0; i < ZolvGUI.widgetCount && i < TAGUI_MAX_WIDGETS; i++) {
         taGUIwidget& old = ZolvGUI.widgets[i];
         // The test panes hold no image of their own; only their lines go.

@@ -9,7 +9,7 @@
 
 // Creates ZolvGUI's five panes from the emulator's own table, without drawing
 // surfaces and all placed at (0, 0), releasing the panes of an earlier call.
-void SetUpTestPanes();
+void SetUpTestPanes();   // also installs the shell's services
 
 // Everything written to a temporary stream; closes it.
 std::string ReadAndCloseStream(FILE* f);

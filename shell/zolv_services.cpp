@@ -1,0 +1,64 @@
+// The shell's answers to the lower layers' services: the panes, the headless
+// echo of the log, the CPU's pause record, the frame count of unattended runs
+// the video image's release, the instruction count of frame pacing and the
+// executable path that the GS module's settings loader reads again.
+#include "cpu/pause.h"
+#include "cpu/r5900.h"
+#include "shell/zolv_main_screen.h"
+#include "gui/tagui.h"
+#include "gui/tagui_widget.h"
+#include "shell/zolv_panes.h"
+#include "memory/services.h"
+#include "shell/zolv.h"
+#include "shell/zolv_config.h"
+#include "shell/zolv_unattended.h"
+
+namespace {
+
+void logLine(const char* text) {
+    PrintToEmuOutput(text);
+    ZolvEchoLogLine(text);   // headless runs have no one to read the pane
+}
+
+void registerLine(int, const char* text) { PrintToRegistersOutput(text); }
+void fpuRegisterLine(int, const char* text) { PrintToCOP1RegistersOutput(text); }
+
+uint64_t cpuPc() { return MipsCpu.pc; }
+
+void pauseForAccess(uint32_t address) { MipsCpuPause(PauseKind::RefusedAccess, nullptr, address); }
+
+// Pane 0 is the video pane; a frame marks it for the next redraw.
+void videoChanged() {
+    if (ZolvGUI.widgetCount > 0) ZolvGUI.widgets[0].contentDirty = 1;
+    zolvUnattended.framesPresented++;
+}
+
+bool videoHidden() { return ZolvGUI.widgetCount > 0 && ZolvGUI.widgets[0].openState == 2; }
+
+uint64_t instructionCount() { return MipsCpu.instructionCount; }
+void setInstructionCount(uint64_t count) { MipsCpu.instructionCount = count; }
+
+}  // namespace
+
+// The GS module reads "General:Elf" again when it opens, after start-up has
+// opened the executable; an executable named on the command line stays.
+void ZolvElfPathFromGs(const char* value) {
+    if (!zolvOptions.elfPath.empty()) return;
+    ZolvSetElfPath(value);
+}
+
+void ZolvInstallServices() {
+    Services.log = logLine;
+    Services.traceOpcode = PrintToOpcodeOutput;
+    Services.registerLine = registerLine;
+    Services.fpuRegisterLine = fpuRegisterLine;
+    Services.cpuPc = cpuPc;
+    Services.pauseForAccess = pauseForAccess;
+    Services.videoChanged = videoChanged;
+    Services.memoryReleased = freeMemoryPrefetchOpcode;
+    Services.releaseMainScreen = ReleaseMainScreen;
+    Services.videoHidden = videoHidden;
+    Services.instructionCount = instructionCount;
+    Services.setInstructionCount = setInstructionCount;
+    Services.setElfPath = ZolvElfPathFromGs;
+}
