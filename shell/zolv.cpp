@@ -8,7 +8,7 @@
 #include "dma/dma_state.h"
 #include "dma/gs_update.h"
 #include "gs/gs.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "kernel/ps2bios.h"
 #include "kernel/syscall.h"
