@@ -139,11 +139,14 @@ void LD() {
     MipsCpu.pc += 4;
 }
 
+// LQ and SQ move the aligned quadword that holds the address: the low four
+// bits are ignored, which copy loops rely on to fetch around an unaligned
+// pointer.
 void LQ() {
     if (tracing()) traceLoadStore("lq");
     const DecodedInstruction& d = cur();
     Quad t{};
-    if (readGuest(&t, DT_DQ, gprLo(d.base), int32_t(d.disp))) setGpr(d.rt, t);
+    if (readGuest(&t, DT_DQ, effectiveAddress() & ~15u, 0)) setGpr(d.rt, t);
     MipsCpu.pc += 4;
 }
 
@@ -174,7 +177,7 @@ void SD() {
 void SQ() {
     if (tracing()) traceLoadStore("sq");
     const DecodedInstruction& d = cur();
-    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, gprLo(d.base), int32_t(d.disp));
+    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, effectiveAddress() & ~15u, 0);
     MipsCpu.pc += 4;
 }
 

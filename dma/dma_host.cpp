@@ -2,7 +2,7 @@
 // record the shell fills in.
 #include "dma/dma_host.h"
 #include "memory/services.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 bool DmaTraceOn() { return debug_dma == 1; }
 uint64_t DmaGuestPc() { return Services.cpuPc(); }

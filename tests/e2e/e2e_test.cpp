@@ -197,8 +197,9 @@ TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
     struct Case { const char* program; const char* marker; const char* names; };
     const Case cases[] = {
         {"unassigned", "bad_word", "unassigned instruction NI (word 0x4c000000)"},
-        {"pause_stub", "stub_word", "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
+        {"pause_stub", "stub_word", "instruction COP2 not executed (pause stub, word 0x48000000)"},
         {"kernel_ni", nullptr, "unassigned kernel call 26"},
+        {"divide_by_zero", nullptr, "trap TEQ (word 0x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -321,7 +322,7 @@ TEST_F(E2E, CheckListsEachWordTheInterpreterWouldNotExecute) {
     struct Case { const char* program; const char* marker; const char* word; const char* name; const char* kind; };
     const Case cases[] = {
         {"unassigned", "bad_word", "4c000000", "NI", "no instruction"},
-        {"pause_stub", "stub_word", "5c000000", "BGTZL", "pause stub"},
+        {"pause_stub", "stub_word", "48000000", "COP2", "pause stub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
