@@ -133,16 +133,20 @@ static inline void pk_uv(gs_packet* p, int32_t u, int32_t v) {
 }
 
 /* Privileged registers. DISPLAY needs a 64-bit store, which the 32-bit ABI
-   does not give C code: the two halves are joined in one register here. */
+   does not give C code (the assembler even splits sd into two word stores
+   there): the halves are joined in t0 and the store is spelled as its word,
+   sd t0, 0(t1). */
 static inline void gs_priv_write64(uint32_t address, uint32_t lo, uint32_t hi) {
+    register uint32_t value __asm__("$8") = hi;
+    register uint32_t at __asm__("$9") = address;
     __asm__ volatile(
         "dsll32 %0, %0, 0\n\t"
-        "dsll32 %1, %1, 0\n\t"
-        "dsrl32 %1, %1, 0\n\t"
-        "or     %0, %0, %1\n\t"
-        "sd     %0, 0(%2)"
-        : "+r"(hi), "+r"(lo)
-        : "r"(address)
+        "dsll32 %2, %2, 0\n\t"
+        "dsrl32 %2, %2, 0\n\t"
+        "or     %0, %0, %2\n\t"
+        ".word  0xfd280000"
+        : "+r"(value), "+r"(at), "+r"(lo)
+        :
         : "memory");
 }
 
