@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "gs/gs_convert.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "gui/tagui_widget.h"
 #include "shell/zolv.h"
@@ -59,7 +59,7 @@ int ZolvMain() {
     ZolvGUI.MainLoop(&ZolvGUI);
 
     ZolvGUI.Destroy(&ZolvGUI);
-    // The pane or GSclose has normally released it; this covers neither having run.
+    // GSclose has normally given it back already; otherwise it is freed here.
     ReleaseMainScreen();
     fflush(stdout);
     SDL_Quit();

@@ -17,7 +17,8 @@ void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h) {
     for (const Pane& p : panes) {
         taGUIwidget widget;
         taGUIwidget_init(&widget, p.type, p.x, p.y, p.width, p.height, p.title);
-        if (p.type == 1 && widget.AttachImage) widget.AttachImage(&widget, image);
+        // The video image stays the shell's: the pane only shows it.
+        if (p.type == 1) taGUIwidget_showImage(&widget, image);
         gui->AddWidget(gui, &widget);
     }
     gui->PlacePanes = ZolvPlacePanes;

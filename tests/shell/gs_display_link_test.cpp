@@ -9,7 +9,7 @@
 #include "gs/gs.h"
 #include "gs/gs_display.h"
 #include "gs/gs_settings.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
