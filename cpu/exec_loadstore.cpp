@@ -3,6 +3,7 @@
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
+#include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
 
 namespace {
@@ -64,6 +65,7 @@ __attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset
     }
     const T v = T(value.lo);
     std::memcpy(MipsRamAt(a), &v, sizeof v);
+    MipsNoteRamStore(a & (MAIN_RAM_SIZE - 1), sizeof v);
 }
 
 // Aligned forms: base register plus displacement.

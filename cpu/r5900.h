@@ -54,6 +54,22 @@ void MipsUpdateCpu();
 // Releases the decoded table and its records.
 void freeMemoryPrefetchOpcode();
 
+// The decoded table as the stepper holds it: records of consecutive words
+// side by side from the word at `start`. `generation` changes whenever the
+// table is built or released, so that a holder of anything derived from the
+// records can tell its copy is stale.
+struct MipsDecodedRange {
+    DecodedInstruction* records;
+    uint64_t start;
+    uint64_t count;
+    uint64_t generation;
+};
+MipsDecodedRange MipsCpuDecodedRange();
+
+// The stepper's message for a word whose record no longer matches main RAM;
+// printed before the stale record executes, by whichever engine runs it.
+void MipsCpuReportStaleRecord();
+
 // Trace and register views.
 extern char debugTempText[112];
 extern char debugTempOpcodeText[112];

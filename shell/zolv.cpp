@@ -3,6 +3,7 @@
 // keeps answering while they work.
 #include "shell/zolv.h"
 #include <cstdio>
+#include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "dma/dma.h"
 #include "dma/dma_state.h"
@@ -116,7 +117,9 @@ void taGUI_ZolvProc() {
     if (MipsCpu.runMode == 0 || MipsCpu.runMode == 2) MipsCpuClearPause();
     switch (MipsCpu.runMode) {
     case 0:
-        if (debug_op == 0) {
+        if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER) {
+            JitRunSteps(1000, zolvRunCalls.stepCpu);
+        } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
                 for (int i = 0; i < 20; i++) zolvRunCalls.stepCpu();
         } else {

@@ -63,6 +63,7 @@ void ZolvCommandLineAfterConfig(int configResult) {
         }
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
+    if (zolvOptions.hasCpu) zolvCpuEngine = zolvOptions.cpu;
 }
 
 void ZolvCommandLineAfterGsOpen() {
