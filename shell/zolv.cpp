@@ -112,6 +112,13 @@ void taGUI_ZolvInitProc() {
     zolvInitState++;
 }
 
+// One guest instruction. A DMA-completion handler that has just returned
+// hands the program back before the next one.
+static inline void stepCpu() {
+    zolvRunCalls.stepCpu();
+    if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
+}
+
 void taGUI_ZolvProc() {
     // A CPU set running again (F2, F5) starts with no pause on record.
     if (MipsCpu.runMode == 0 || MipsCpu.runMode == 2) MipsCpuClearPause();
@@ -121,13 +128,13 @@ void taGUI_ZolvProc() {
             JitRunSteps(1000, zolvRunCalls.stepCpu);
         } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
-                for (int i = 0; i < 20; i++) zolvRunCalls.stepCpu();
+                for (int i = 0; i < 20; i++) stepCpu();
         } else {
-            zolvRunCalls.stepCpu();
+            stepCpu();
         }
         break;
     case 2:
-        zolvRunCalls.stepCpu();
+        stepCpu();
         MipsCpu.runMode = 1;
         break;
     default: break;  // paused

@@ -1,6 +1,7 @@
 // The installed zolv run from a scratch directory, with no window system, as a
 // guest program's test script would run it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -370,4 +371,18 @@ TEST_F(E2E, HelpAndVersion) {
     const Outcome version = zolv({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "zolv 0.4\n");
+}
+
+// A program adds a SIF0 completion handler, enables it and asks for a SIF
+// DMA transfer: the handler runs once and the program carries on after the
+// request, with its registers and stack as before, to its own Exit.
+TEST_F(E2E, ADmaCompletionHandlerRunsOnceAndHandsTheProgramBack) {
+    REQUIRE_GUEST(guest("sif_handler"));
+    const Outcome r = zolv({"--headless", "--max-instructions", "1000000", guest("sif_handler")});
+    EXPECT_EQ(r.status, 0) << "failed check " << r.status << "\n" << r.err;
+    EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 0"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.outLines.begin(), r.outLines.end(), "End Handler"), 1);
+    bool started = false;
+    for (const std::string& l : r.outLines) started |= l.rfind("Exec Handler at ", 0) == 0;
+    EXPECT_TRUE(started) << r.out;
 }

@@ -6,6 +6,7 @@
 #include "dma/dma.h"
 #include "dma/dma_state.h"
 #include "kernel/ps2bios.h"
+#include "kernel/syscall.h"
 #include "kernel/syscall_internal.h"
 #include "memory/device_routes.h"
 #include "memory/r5900_memory.h"
@@ -294,4 +295,36 @@ TEST_F(DmaKernelCalls, NoHandlerRunningMeansNothingToEnd) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(MipsCpu.pc, 0x00100000u);
     }
+}
+
+// The step check ends a handler at the jump back to the return address it
+// was started with, and not when it calls code elsewhere.
+TEST_F(DmaKernelCalls, StepCheckEndsTheHandlerAtItsReturnJump) {
+    putWord(0x200010, kJrRa);
+    call(18, 5, 0x200000);
+    DmaState.dmacHandler[5].enabled = 1;
+    ResetCpuForSyscall(kPc);
+    MipsCpu.gpr[31].lo = 0x00100abc;   // ra at the call
+    MipsCpu.gpr[29].lo = 0x01F00000;
+    call(119, 0x300000, 1);
+    ASSERT_TRUE(SyscallHandlerRunning());
+
+    const struct { uint64_t pc; bool ends; } steps[] = {
+        {0x200004, false}, {0x180000, false},   // a helper outside the handler
+        {0x200008, false}, {0x00100abc, true},
+    };
+    MipsCpu.gpr[31].lo = 0x20000C;
+    MipsCpu.gpr[29].lo = 0xBAD;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.pc);
+        MipsCpu.pc = s.pc;
+        testing::internal::CaptureStdout();
+        if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), s.ends ? "\nEnd Handler\n" : "");
+        EXPECT_EQ(SyscallHandlerRunning(), !s.ends);
+    }
+    EXPECT_EQ(MipsCpu.pc, kPc + 4);
+    EXPECT_EQ(MipsCpu.gpr[31].lo, 0x00100abcu);
+    EXPECT_EQ(MipsCpu.gpr[29].lo, 0x01F00000u);
+    EXPECT_EQ(MipsCpu.gpr[2].lo, 1u);
 }
