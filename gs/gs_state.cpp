@@ -1,6 +1,7 @@
 // Definitions of the GS state globals; all start zeroed, GSinit sets the
 // start values.
 #include "gs/gs_state.h"
+#include <cstddef>
 
 uint8_t* vRam = nullptr;
 uint32_t* vRamUL = nullptr;
@@ -73,3 +74,52 @@ uint64_t regs;
 int32_t regn;
 uint64_t primP;
 uint64_t out;
+
+template <typename T, size_t N>
+static void zero(T (&records)[N]) {
+    for (T& r : records) r = T{};
+}
+
+void gsClearState() {
+    zero(_offset); zero(_tex0); zero(_tex1); zero(_tex2); zero(_clamp);
+    zero(_miptbp0); zero(_miptbp1); zero(_scissor); zero(_alpha); zero(_test);
+    zero(_fba); zero(_gsfb); zero(_zbuf);
+    offset = nullptr; tex0 = nullptr; tex1 = nullptr; tex2 = nullptr; clamp = nullptr;
+    miptbp0 = miptbp1 = nullptr; scissor = nullptr; alpha = nullptr; test = nullptr;
+    fba = nullptr; gsfb = nullptr; zbuf = nullptr;
+    fBuf = zBuf = nullptr;
+
+    texa = {};
+    clut = {};
+    fogf = fogcol = smask = dthe = colclamp = pabe = 0;
+    srcbuf = dstbuf = {};
+    ldbw = 0;
+    trxpos = {};
+    imageW = imageH = imageX = imageY = imageTransfer = 0;
+    imagePtr = 0;
+    zero(_prim);
+    prim = nullptr;
+    prac = 0;
+    rgba = 0;
+
+    zero(gsvertex);
+    primC = 0;
+    norender = 0;
+
+    zero(_gsmode);
+    zero(_gsdspfb);
+    smode2 = {};
+    pmode = 0;
+    gsmode = nullptr;
+    gsdspfb = nullptr;
+    dBuf = nullptr;
+    magh = magv = 0;
+    interlace = 0;
+
+    gifMode = GIF_TAG;
+    gtag = {};
+    regs = 0;
+    regn = 0;
+    primP = 0;
+    out = 0;
+}

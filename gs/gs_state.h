@@ -157,3 +157,7 @@ extern uint64_t regs;                // descriptor i is bits 4i..4i+3
 extern int32_t regn;                 // next descriptor, 0..nreg-1
 extern uint64_t primP;               // staging value of the PRE write
 extern uint64_t out;                 // staging value of PACKED register writes
+
+// Every record, counter and pointer above back to zero, as before GSinit (local
+// memory itself is neither freed nor cleared). GSinit starts from this.
+void gsClearState();
