@@ -49,14 +49,6 @@ int32_t selectDrawPixel() {
     return writer;
 }
 
-void fillWords(uint32_t start, int32_t count, uint32_t colour) {
-    start &= VRAM_WORD_MASK;
-    const uint32_t n = uint32_t(std::max(count, 0));
-    const uint32_t first = std::min(n, VRAM_WORDS - start);
-    std::fill_n(vRamUL + start, first, colour);
-    std::fill_n(vRamUL, n - first, colour);
-}
-
 ClipWindow currentClipWindow() {
     if (gsfb->fbw <= 0) return {0, 0, -1, -1};
     return {std::max(scissor->x0, 0), std::max(scissor->y0, 0),

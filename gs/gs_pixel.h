@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include "gs/gs_state.h"
 
 // ---------------------------------------------------------------------------
@@ -77,9 +78,45 @@ inline uint32_t pixelWord(int32_t base, int32_t x, int32_t y) {
     return vramWordIndex(int64_t(base) + int64_t(y) * gsfb->fbw + x);
 }
 
+// Stores `colour` into `count` words from `to`, 16 bytes a store: a row of
+// a flat primitive is a plain memory fill. The last store of a run of 4 or
+// more overlaps the one before it rather than finishing word by word.
+inline void fillRun(uint32_t* to, uint32_t count, uint32_t colour) {
+    const uint32_t quad[4] = {colour, colour, colour, colour};
+    if (count < 4) {
+        for (uint32_t i = 0; i < count; i++) to[i] = colour;
+        return;
+    }
+#if defined(__x86_64__)
+    if (count >= 256) {
+        // Long runs: the string store, which the CPU performs a cache line
+        // at a time.
+        size_t n = count;
+        asm volatile("rep stosl" : "+D"(to), "+c"(n) : "a"(colour) : "memory");
+        return;
+    }
+#endif
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::memcpy(to + i, quad, sizeof quad);
+        std::memcpy(to + i + 4, quad, sizeof quad);
+    }
+    if (i + 4 <= count) {
+        std::memcpy(to + i, quad, sizeof quad);
+        i += 4;
+    }
+    if (i < count) std::memcpy(to + count - 4, quad, sizeof quad);
+}
+
 // Stores `colour` into `count` consecutive words from word `start`, carrying
 // on at word 0 when the run passes the end of local memory.
-void fillWords(uint32_t start, int32_t count, uint32_t colour);
+inline void fillWords(uint32_t start, int32_t count, uint32_t colour) {
+    start &= VRAM_WORD_MASK;
+    const uint32_t n = count > 0 ? uint32_t(count) : 0;
+    const uint32_t first = n < VRAM_WORDS - start ? n : VRAM_WORDS - start;
+    fillRun(vRamUL + start, first, colour);
+    if (first < n) fillRun(vRamUL, n - first, colour);
+}
 
 // The clip window of the current context: the scissor rectangle cut to the
 // frame buffer, bounds inclusive. Empty (x0 > x1 or y0 > y1) when nothing

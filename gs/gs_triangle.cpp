@@ -33,8 +33,10 @@ struct RowValues {
     uint64_t z;
 };
 
+// Edge state of one triangle. Kept apart from the vertices and from the
+// per-pixel changes, and used only by inlined code, so that the compiler
+// can hold it in registers through the row loop.
 struct EdgeWalk {
-    EdgeVertex vtx[3];
     const EdgeVertex* left_array[3];
     const EdgeVertex* right_array[3];
     int32_t left_section, right_section;
@@ -43,18 +45,22 @@ struct EdgeWalk {
     int32_t left_u, delta_left_u, left_v, delta_left_v;
     int32_t left_R, delta_left_R, left_G, delta_left_G, left_B, delta_left_B;
     int64_t left_z, delta_left_z;
-    int32_t delta_right_u, delta_right_v, delta_right_R, delta_right_G, delta_right_B;
-    int64_t delta_right_z;
     int32_t Ymin, Ymax;
 };
 
-// Per-row change of a value over a section of h rows (h > 0).
-inline int32_t perRow(int32_t from, int32_t to, int32_t h) {
-    return int32_t((int64_t(to) - from) / h);
-}
+// Change of each carried value from one pixel of a row to the next; the same
+// over the whole triangle.
+struct PixelSteps {
+    int32_t delta_right_u, delta_right_v, delta_right_R, delta_right_G, delta_right_B;
+    int64_t delta_right_z;
+};
+
+// Per-row change of a value over a section of h rows (h > 0). The 16.16
+// values are bounded (see SetupSections) so that their difference fits.
+inline int32_t perRow(int32_t from, int32_t to, int32_t h) { return (to - from) / h; }
 
 template <uint32_t CARRY>
-bool LeftSection(EdgeWalk& w) {
+[[gnu::always_inline]] inline bool LeftSection(EdgeWalk& w) {
     const EdgeVertex& a = *w.left_array[w.left_section];
     const EdgeVertex& b = *w.left_array[w.left_section - 1];
     const int32_t h = b.y - a.y;
@@ -83,7 +89,7 @@ bool LeftSection(EdgeWalk& w) {
     return true;
 }
 
-bool RightSection(EdgeWalk& w) {
+[[gnu::always_inline]] inline bool RightSection(EdgeWalk& w) {
     const EdgeVertex& a = *w.right_array[w.right_section];
     const EdgeVertex& b = *w.right_array[w.right_section - 1];
     const int32_t h = b.y - a.y;
@@ -96,7 +102,7 @@ bool RightSection(EdgeWalk& w) {
 
 // One row down: false once the triangle is finished.
 template <uint32_t CARRY>
-bool NextRow(EdgeWalk& w) {
+[[gnu::always_inline]] inline bool NextRow(EdgeWalk& w) {
     if (--w.left_section_height > 0) {
         w.left_x += w.delta_left_x;
         if constexpr ((CARRY & CARRY_UV) != 0) {
@@ -130,12 +136,13 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
 
 // Sorts, splits and starts the sections; false when nothing is to be drawn.
 template <uint32_t CARRY>
-bool SetupSections(EdgeWalk& w, const Vertex* in) {
+[[gnu::always_inline]] inline bool SetupSections(EdgeWalk& w, PixelSteps& d, EdgeVertex (&vtx)[3], const Vertex* in) {
     for (int32_t i = 0; i < 3; i++) {
         const Vertex& s = in[i];
-        EdgeVertex& e = w.vtx[i];
-        // Prepared x, y are register fields less an offset (a few thousand
-        // at most) and u, v are bounded by their source, so the 16.16 forms fit.
+        EdgeVertex& e = vtx[i];
+        // Prepared x and y are 12-bit register fields less a 12-bit offset,
+        // u and v are 11-bit fields or held to +-16384 by the S/T/Q
+        // conversion: the 16.16 forms, and the difference of two, fit 32 bits.
         e.x = s.x * 65536;
         e.y = s.y;
         e.u = s.u * 65536;
@@ -147,15 +154,15 @@ bool SetupSections(EdgeWalk& w, const Vertex* in) {
     }
 
     // The sort, step by step, so that equal rows are always ordered alike.
-    const EdgeVertex* top = &w.vtx[0];
-    const EdgeVertex* other = &w.vtx[1];
-    if (w.vtx[1].y < w.vtx[0].y) std::swap(top, other);
+    const EdgeVertex* top = &vtx[0];
+    const EdgeVertex* other = &vtx[1];
+    if (vtx[1].y < vtx[0].y) std::swap(top, other);
     const EdgeVertex* rest;
-    if (w.vtx[2].y < top->y) {
+    if (vtx[2].y < top->y) {
         rest = top;
-        top = &w.vtx[2];
+        top = &vtx[2];
     } else {
-        rest = &w.vtx[2];
+        rest = &vtx[2];
     }
     const EdgeVertex* middle;
     const EdgeVertex* bottom;
@@ -172,7 +179,7 @@ bool SetupSections(EdgeWalk& w, const Vertex* in) {
 
     const int32_t height = p3.y - p1.y;
     if (height == 0) return false;
-    const int64_t t = (int64_t(p2.y - p1.y) * 65536) / height;
+    const int32_t t = ((p2.y - p1.y) * 65536) / height;
     const int64_t longest = int64_t(p1.x - p2.x) + int64_t((p3.x - p1.x) >> 16) * t;
     if (longest == 0) return false;   // P2 on the long edge: no area
 
@@ -207,16 +214,16 @@ bool SetupSections(EdgeWalk& w, const Vertex* in) {
         if (distance < 0 && distance >= -0xfff) distance = -0x1000;
     }
     if constexpr ((CARRY & CARRY_UV) != 0) {
-        w.delta_right_u = shl10idiv(spanDelta(p1.u, p2.u, p3.u, t), distance);
-        w.delta_right_v = shl10idiv(spanDelta(p1.v, p2.v, p3.v, t), distance);
+        d.delta_right_u = shl10idiv(spanDelta(p1.u, p2.u, p3.u, t), distance);
+        d.delta_right_v = shl10idiv(spanDelta(p1.v, p2.v, p3.v, t), distance);
     }
     if constexpr ((CARRY & CARRY_RGB) != 0) {
-        w.delta_right_R = shl10idiv(spanDelta(p1.R, p2.R, p3.R, t), distance);
-        w.delta_right_G = shl10idiv(spanDelta(p1.G, p2.G, p3.G, t), distance);
-        w.delta_right_B = shl10idiv(spanDelta(p1.B, p2.B, p3.B, t), distance);
+        d.delta_right_R = shl10idiv(spanDelta(p1.R, p2.R, p3.R, t), distance);
+        d.delta_right_G = shl10idiv(spanDelta(p1.G, p2.G, p3.G, t), distance);
+        d.delta_right_B = shl10idiv(spanDelta(p1.B, p2.B, p3.B, t), distance);
     }
     if constexpr ((CARRY & CARRY_Z) != 0)
-        w.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
+        d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
 
     w.Ymin = p1.y;
     w.Ymax = p3.y - 1;
@@ -229,8 +236,10 @@ template <uint32_t CARRY, class Row>
 void walkTriangle(const Vertex* in, const Row& row) {
     const ClipWindow clip = currentClipWindow();
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
+    EdgeVertex vtx[3];
     EdgeWalk w;
-    if (!SetupSections<CARRY>(w, in)) return;
+    PixelSteps d{};
+    if (!SetupSections<CARRY>(w, d, vtx, in)) return;
     w.Ymax = std::min(w.Ymax, clip.y1);
     for (int32_t y = w.Ymin; y <= w.Ymax; y++) {
         if (y >= clip.y0) {
@@ -243,17 +252,17 @@ void walkTriangle(const Vertex* in, const Row& row) {
                 const uint32_t skip = uint32_t(x - xmin);
                 RowValues val{};
                 if constexpr ((CARRY & CARRY_UV) != 0) {
-                    val.u = uint32_t(w.left_u) + skip * uint32_t(w.delta_right_u);
-                    val.v = uint32_t(w.left_v) + skip * uint32_t(w.delta_right_v);
+                    val.u = uint32_t(w.left_u) + skip * uint32_t(d.delta_right_u);
+                    val.v = uint32_t(w.left_v) + skip * uint32_t(d.delta_right_v);
                 }
                 if constexpr ((CARRY & CARRY_RGB) != 0) {
-                    val.R = uint32_t(w.left_R) + skip * uint32_t(w.delta_right_R);
-                    val.G = uint32_t(w.left_G) + skip * uint32_t(w.delta_right_G);
-                    val.B = uint32_t(w.left_B) + skip * uint32_t(w.delta_right_B);
+                    val.R = uint32_t(w.left_R) + skip * uint32_t(d.delta_right_R);
+                    val.G = uint32_t(w.left_G) + skip * uint32_t(d.delta_right_G);
+                    val.B = uint32_t(w.left_B) + skip * uint32_t(d.delta_right_B);
                 }
                 if constexpr ((CARRY & CARRY_Z) != 0)
-                    val.z = uint64_t(w.left_z) + uint64_t(skip) * uint64_t(w.delta_right_z);
-                row(y, x, xmax - x + 1, val, w);
+                    val.z = uint64_t(w.left_z) + uint64_t(skip) * uint64_t(d.delta_right_z);
+                row(y, x, xmax - x + 1, val, d);
             }
         }
         if (!NextRow<CARRY>(w)) break;
@@ -272,6 +281,26 @@ inline bool depthPasses(int32_t ztst, uint32_t stored, uint32_t z) {
     return ztst == 1 || (ztst == 2 && stored <= z) || (ztst == 3 && stored < z);
 }
 
+// Calls pixel(frameWord, zWord) for the n pixels of a row whose frame and Z
+// words start at word indices f and z. A row that passes the end of local
+// memory (only possible for bases near its top) takes the slower, wrapping
+// loop; every other row indexes plain pointers.
+template <class Pixel>
+[[gnu::always_inline]] inline void forRow(uint32_t f, uint32_t z, int32_t n, Pixel&& pixel) {
+    f &= VRAM_WORD_MASK;
+    z &= VRAM_WORD_MASK;
+    uint32_t* mem = vRamUL;
+    const uint32_t count = uint32_t(n);
+    if (f + count <= VRAM_WORDS && z + count <= VRAM_WORDS) {
+        uint32_t* fp = mem + f;
+        uint32_t* zp = mem + z;
+        for (uint32_t i = 0; i < count; i++) pixel(fp[i], zp[i]);
+    } else {
+        for (uint32_t i = 0; i < count; i++)
+            pixel(mem[(f + i) & VRAM_WORD_MASK], mem[(z + i) & VRAM_WORD_MASK]);
+    }
+}
+
 // Texel word at (u, v), both 16.16, of the current texture; wraps.
 struct TexelSource {
     uint32_t base, width;
@@ -285,7 +314,7 @@ inline TexelSource currentTexels() { return {uint32_t(tex0->tbp0), uint32_t(tex0
 
 struct FlatRow {
     uint32_t colour;
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const EdgeWalk&) const {
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
         fillWords(rowStart(gsfb->fbp, y) + uint32_t(x), n, colour);
     }
 };
@@ -294,31 +323,34 @@ template <int32_t ZTST>
 struct FlatZRow {
     uint32_t colour;
     bool store;   // the alpha test's verdict on the one colour
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const EdgeWalk& w) const {
-        uint32_t* mem = vRamUL;
-        uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
-        uint32_t zi = rowStart(zbuf->zbp, y) + uint32_t(x);
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint64_t z = val.z;
-        const uint64_t dz = uint64_t(w.delta_right_z);
-        for (int32_t i = 0; i < n; i++, f++, zi++, z += dz) {
-            const uint32_t depth = uint32_t(z >> 16);
-            uint32_t& stored = mem[zi & VRAM_WORD_MASK];
-            if (!depthPasses(ZTST, stored, depth)) continue;
-            if (store) mem[f & VRAM_WORD_MASK] = colour;
-            stored = depth;
-        }
+        const uint64_t dz = uint64_t(d.delta_right_z);
+        const uint32_t c = colour;
+        const bool write = store;
+        forRow(rowStart(gsfb->fbp, y) + uint32_t(x), rowStart(zbuf->zbp, y) + uint32_t(x), n,
+               [&](uint32_t& frame, uint32_t& stored) {
+                   const uint32_t depth = uint32_t(z >> 16);
+                   z += dz;
+                   if (!depthPasses(ZTST, stored, depth)) return;
+                   if (write) frame = c;
+                   stored = depth;
+               });
     }
 };
 
 struct GouraudRow {
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const EdgeWalk& w) const {
-        uint32_t* mem = vRamUL;
-        uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint32_t r = val.R, g = val.G, b = val.B;
-        const uint32_t dr = uint32_t(w.delta_right_R), dg = uint32_t(w.delta_right_G),
-                       db = uint32_t(w.delta_right_B);
-        for (int32_t i = 0; i < n; i++, f++, r += dr, g += dg, b += db)
-            mem[f & VRAM_WORD_MASK] = (r & 0xff0000) | ((g >> 8) & 0xff00) | ((b >> 16) & 0xff);
+        const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
+                       db = uint32_t(d.delta_right_B);
+        const uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
+        forRow(f, f, n, [&](uint32_t& frame, uint32_t&) {
+            frame = (r & 0xff0000) | ((g >> 8) & 0xff00) | ((b >> 16) & 0xff);
+            r += dr;
+            g += dg;
+            b += db;
+        });
     }
 };
 
@@ -331,27 +363,29 @@ struct TexturedRow {
     TexelSource tex;
     uint32_t colour;
     uint32_t aref;
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const EdgeWalk& w) const {
-        uint32_t* mem = vRamUL;
-        uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
-        uint32_t zi = ZTST > 0 ? rowStart(zbuf->zbp, y) + uint32_t(x) : 0;
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint32_t u = val.u, v = val.v;
         uint64_t z = val.z;
-        const uint32_t du = uint32_t(w.delta_right_u), dv = uint32_t(w.delta_right_v);
-        const uint64_t dz = ZTST > 0 ? uint64_t(w.delta_right_z) : 0;
-        for (int32_t i = 0; i < n; i++, f++, zi++, u += du, v += dv, z += dz) {
-            uint32_t* stored = nullptr;
-            uint32_t depth = 0;
+        const uint32_t du = uint32_t(d.delta_right_u), dv = uint32_t(d.delta_right_v);
+        const uint64_t dz = ZTST > 0 ? uint64_t(d.delta_right_z) : 0;
+        const TexelSource t = tex;
+        const uint32_t c = colour, ref = aref;
+        const uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
+        const uint32_t zi = ZTST > 0 ? rowStart(zbuf->zbp, y) + uint32_t(x) : f;
+        forRow(f, zi, n, [&](uint32_t& frame, uint32_t& stored) {
+            const uint32_t tu = u, tv = v;
+            const uint32_t depth = uint32_t(z >> 16);
+            u += du;
+            v += dv;
             if constexpr (ZTST > 0) {
-                depth = uint32_t(z >> 16);
-                stored = &mem[zi & VRAM_WORD_MASK];
-                if (!depthPasses(ZTST, *stored, depth)) continue;
+                z += dz;
+                if (!depthPasses(ZTST, stored, depth)) return;
             }
-            const uint32_t texel = tex.at(u, v);
-            const uint32_t c = MODE == DECAL ? texel : modulateRgb(texel, colour);
-            if (alphaPasses<W>(c, aref)) mem[f & VRAM_WORD_MASK] = c;
-            if constexpr (ZTST > 0) *stored = depth;
-        }
+            const uint32_t texel = t.at(tu, tv);
+            const uint32_t out = MODE == DECAL ? texel : modulateRgb(texel, c);
+            if (alphaPasses<W>(out, ref)) frame = out;
+            if constexpr (ZTST > 0) stored = depth;
+        });
     }
 };
 
