@@ -12,6 +12,9 @@
 #include <limits>
 #include <utility>
 #include "gs/gs_pixel.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -339,18 +342,54 @@ struct FlatZRow {
     }
 };
 
+// A Gouraud pixel: the three 8.16 channels back in their bytes, alpha 0.
+inline uint32_t gouraudPixel(uint32_t r, uint32_t g, uint32_t b) {
+    return (r & 0xff0000) | ((g >> 8) & 0xff00) | ((b >> 16) & 0xff);
+}
+
 struct GouraudRow {
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint32_t r = val.R, g = val.G, b = val.B;
         const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                        db = uint32_t(d.delta_right_B);
-        const uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
-        forRow(f, f, n, [&](uint32_t& frame, uint32_t&) {
-            frame = (r & 0xff0000) | ((g >> 8) & 0xff00) | ((b >> 16) & 0xff);
-            r += dr;
-            g += dg;
-            b += db;
-        });
+        const uint32_t f = (rowStart(gsfb->fbp, y) + uint32_t(x)) & VRAM_WORD_MASK;
+        uint32_t count = uint32_t(n);
+        if (f + count > VRAM_WORDS) {
+            for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db)
+                vRamUL[(f + i) & VRAM_WORD_MASK] = gouraudPixel(r, g, b);
+            return;
+        }
+        uint32_t* to = vRamUL + f;
+#if defined(__SSE2__)
+        // Four pixels a step, each lane carrying its own channel values; not
+        // worth setting up for a few pixels.
+        if (count >= 8) {
+            const auto lanes = [](uint32_t v, uint32_t dv) {
+                return _mm_setr_epi32(int32_t(v), int32_t(v + dv), int32_t(v + 2 * dv), int32_t(v + 3 * dv));
+            };
+            __m128i vr = lanes(r, dr), vg = lanes(g, dg), vb = lanes(b, db);
+            const __m128i sr = _mm_set1_epi32(int32_t(4 * dr)), sg = _mm_set1_epi32(int32_t(4 * dg)),
+                          sb = _mm_set1_epi32(int32_t(4 * db));
+            const __m128i mr = _mm_set1_epi32(0xff0000), mg = _mm_set1_epi32(0xff00),
+                          mb = _mm_set1_epi32(0xff);
+            const uint32_t steps = count / 4;
+            for (uint32_t i = 0; i < steps; i++, to += 4) {
+                const __m128i out = _mm_or_si128(
+                    _mm_and_si128(vr, mr),
+                    _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vg, 8), mg),
+                                 _mm_and_si128(_mm_srli_epi32(vb, 16), mb)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+                vr = _mm_add_epi32(vr, sr);
+                vg = _mm_add_epi32(vg, sg);
+                vb = _mm_add_epi32(vb, sb);
+            }
+            r += 4 * steps * dr;
+            g += 4 * steps * dg;
+            b += 4 * steps * db;
+            count -= 4 * steps;
+        }
+#endif
+        for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db) to[i] = gouraudPixel(r, g, b);
     }
 };
 
