@@ -1,7 +1,8 @@
 # Guest programs: C and assembly built with Debian's MIPS cross compiler into
 # ELF executables that the emulator can run.
 #
-#   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>] [STOPS_ON_PURPOSE])
+#   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>] [STOPS_ON_PURPOSE]
+#                      [COMPILER_DEFAULTS])
 #
 # produces <dir>/<name>.elf (default: the current binary dir), linked with the
 # start-up file and runtime of samples/, and a target guest_<name> that is part
@@ -9,18 +10,21 @@
 # ZOLV_GUEST_TARGETS list every program made this way; STOPS_ON_PURPOSE marks
 # a program that holds words the interpreter stops on because that is what it
 # tests, and lists it in ZOLV_GUEST_STOPPING_ELFS instead of ZOLV_GUEST_ELFS.
+# COMPILER_DEFAULTS builds as a user's program usually is: the compiler keeps
+# its division checks (a trap after every division) and its branch-likely
+# instructions.
 
 find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
 
 set(ZOLV_GUEST_DIR ${CMAKE_SOURCE_DIR}/samples)
-set(ZOLV_GUEST_CFLAGS
+set(ZOLV_GUEST_BASE_CFLAGS
     -O2 -march=r5900 -mabi=32 -msoft-float -G0 -fno-pic -mno-abicalls -static
     -ffreestanding -fno-builtin -nostdlib -nostartfiles
-    -mno-check-zero-division -mno-branch-likely
     -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables)
+set(ZOLV_GUEST_CFLAGS ${ZOLV_GUEST_BASE_CFLAGS} -mno-check-zero-division -mno-branch-likely)
 
 function(zolv_guest_program)
-  cmake_parse_arguments(G "STOPS_ON_PURPOSE" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
   if(NOT ZOLV_MIPS_CC)
     message(WARNING "mipsel-linux-gnu-gcc not found: guest program ${G_NAME} is not built")
     return()
@@ -29,6 +33,10 @@ function(zolv_guest_program)
     set(G_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   set(out ${G_OUTPUT_DIR}/${G_NAME}.elf)
+  set(flags ${ZOLV_GUEST_CFLAGS})
+  if(G_COMPILER_DEFAULTS)
+    set(flags ${ZOLV_GUEST_BASE_CFLAGS})
+  endif()
   set(srcs ${ZOLV_GUEST_DIR}/crt0.S ${ZOLV_GUEST_DIR}/guest_runtime.c)
   foreach(s IN LISTS G_SOURCES)
     get_filename_component(abs ${s} ABSOLUTE)
@@ -37,7 +45,7 @@ function(zolv_guest_program)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUTPUT_DIR}
-    COMMAND ${ZOLV_MIPS_CC} ${ZOLV_GUEST_CFLAGS} -I${ZOLV_GUEST_DIR}
+    COMMAND ${ZOLV_MIPS_CC} ${flags} -I${ZOLV_GUEST_DIR}
             -T ${ZOLV_GUEST_DIR}/guest.ld -Wl,--build-id=none -Wl,-z,max-page-size=16 -o ${out} ${srcs}
     DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_DIR}/guest.h
     COMMENT "Building guest program ${G_NAME}.elf"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "cpu/r5900.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 inline const DecodedInstruction& cur() { return *MipsCpu.currentDecoded; }
 

@@ -127,6 +127,50 @@ void BGEZL() {
     branchIf(int64_t(gprLo(d.rs)) >= 0, target, true);
 }
 
+void BGTZL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bgtzl %s,%4llx", d, target);
+    branchIf(int64_t(gprLo(d.rs)) > 0, target, true);
+}
+
+// The linking forms write r31 whether or not the branch is taken, after the
+// condition has read rs (which may be r31 itself).
+namespace {
+void branchAndLink(bool taken, uint64_t target, bool likely) {
+    setGprLo(31, MipsCpu.pc + 8);
+    branchIf(taken, target, likely);
+}
+}  // namespace
+
+void BLTZAL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bltzal %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, false);
+}
+
+void BGEZAL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bgezal %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, false);
+}
+
+void BLTZALL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bltzall %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, true);
+}
+
+void BGEZALL() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceOneReg("%8.8llx: bgezall %s,%4llx", d, target);
+    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, true);
+}
+
 void J() {
     const DecodedInstruction& d = cur();
     const uint64_t target = d.target;

@@ -1,50 +1,20 @@
-// Coprocessor 0 reads and the interrupt-enable bit, CACHE and SYNC, and the
-// single-precision FPU: transfers, arithmetic, conversions, compares and the
-// condition branches.
+// Coprocessor 0 reads and writes and the interrupt-enable bit, CACHE, PREF
+// and SYNC, and the single-precision FPU: transfers, the four basic
+// operations, move and negate, conversions, two compares and the condition
+// branches. The rest of the FPU is in exec_fpu.cpp.
 #include <cstdint>
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
+#include "cpu/fpu_access.h"
 
 namespace {
 
 constexpr int COP0_STATUS = 12;
 constexpr uint64_t STATUS_EIE = 1ull << 16;
-constexpr uint64_t FCR31_C = 1ull << 23;
-constexpr uint32_t LARGEST_SINGLE = 0x7F7FFFFF;
-
-// Single-precision values live in bits 0-31 of an fpr entry and are reached
-// through fprPtr. They are copied bytewise so the integer storage behind the
-// pointer is never read through a float lvalue.
-float fpuGet(uint32_t i) {
-    float f;
-    std::memcpy(&f, MipsCpu.fprPtr[i], sizeof f);
-    return f;
-}
-
-void fpuSet(uint32_t i, float f) { std::memcpy(MipsCpu.fprPtr[i], &f, sizeof f); }
-
-uint32_t fpuBits(uint32_t i) {
-    uint32_t w;
-    std::memcpy(&w, MipsCpu.fprPtr[i], sizeof w);
-    return w;
-}
-
-void fpuSetBits(uint32_t i, uint32_t w) { std::memcpy(MipsCpu.fprPtr[i], &w, sizeof w); }
 
 using ull = unsigned long long;
 using ul = unsigned long;
-
-bool conditionC() { return (MipsCpu.fcr31 & FCR31_C) != 0; }
-
-void setConditionC(bool c) {
-    // Clearing the condition takes bits 32-63 with it, as the processor's
-    // 32-bit control register has no upper half.
-    if (c)
-        MipsCpu.fcr31 |= FCR31_C;
-    else
-        MipsCpu.fcr31 &= 0xFFFFFFFFull & ~FCR31_C;
-}
 
 // The target and the condition are taken before the delay slot's nested step
 // replaces the current record; the slot runs through the step every branch
@@ -74,6 +44,19 @@ void MF0() {
     MipsCpu.pc += 4;
 }
 
+// COP0 registers are 32 bits wide: the row keeps the low word of rt, as its
+// reset values are kept. PRId is read-only, and the selectors above 3 name
+// no slot, so those writes are dropped.
+void MT0() {
+    const DecodedInstruction& d = cur();
+    if (tracing())
+        traceLine("%8.8llx: mtc0 %s,%s,%ld", tracePc(), gprName(d.rt), debug_r5900_cop0_reg[d.rd & 31],
+                  long(d.sel));
+    constexpr uint32_t COP0_PRID = 15;
+    if (d.sel < 4 && (d.rd & 31) != COP0_PRID) MipsCpu.cop0[d.rd & 31][d.sel] = uint32_t(gprLo(d.rt));
+    MipsCpu.pc += 4;
+}
+
 void EI() {
     MipsCpu.cop0[COP0_STATUS][0] |= STATUS_EIE;
     MipsCpu.pc += 4;
@@ -86,6 +69,12 @@ void DI() {
 
 void CACHE() {
     if (tracing()) traceLine("%8.8llx: CACHE", tracePc());
+    MipsCpu.pc += 4;
+}
+
+// A prefetch is only a hint to the cache, which is not modelled.
+void PREF() {
+    if (tracing()) traceLine("%8.8llx: PREF", tracePc());
     MipsCpu.pc += 4;
 }
 
@@ -141,10 +130,15 @@ void DIV_S() {
         traceLine("%8.8llx: div_s %s,%s,%s",
                   tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
     const float divisor = fpuGet(d.ft);
-    // The processor saturates instead of producing an infinity or a NaN.
-    if (divisor == 0.0f)
+    // The processor saturates instead of producing an infinity or a NaN,
+    // and says so in the flags: 0/0 is invalid, x/0 a division by zero.
+    if (divisor == 0.0f) {
+        if (fpuGet(d.fs) == 0.0f)
+            raiseInvalid();
+        else
+            raiseDivideByZero();
         fpuSetBits(d.fd, LARGEST_SINGLE);
-    else
+    } else
         fpuSet(d.fd, fpuGet(d.fs) / divisor);
     MipsCpu.pc += 4;
 }
@@ -209,3 +203,4 @@ void C_OLT_S() {
 void BC1F() { branchOnC("bc1f", false, false); }
 void BC1T() { branchOnC("bc1t", true, false); }
 void BC1TL() { branchOnC("bc1tl", true, true); }
+void BC1FL() { branchOnC("bc1fl", false, true); }

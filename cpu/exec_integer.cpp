@@ -380,3 +380,67 @@ void DIVU() {
     }
     next();
 }
+
+// The doubleword forms: no operand test and, as with ADD, no overflow trap.
+void NOR() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: nor %s,%s,%s", d);
+    setGprLo(d.rd, ~(gprLo(d.rs) | gprLo(d.rt)));
+    next();
+}
+
+void DADD() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: dadd %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) + gprLo(d.rt));
+    next();
+}
+
+void DSUB() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRsRt("%8.8llx: dsub %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rs) - gprLo(d.rt));
+    next();
+}
+
+void DADDI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRtRsImm("%8.8llx: daddi %s,%s,%4llx", d);
+    setGprLo(d.rt, gprLo(d.rs) + d.imm);
+    next();
+}
+
+void DSRA() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: dsra %s,%s,%4lx", tracePc(), gprName(d.rd), gprName(d.rt), (unsigned long)d.sa);
+    setGprLo(d.rd, uint64_t(int64_t(gprLo(d.rt)) >> d.sa));
+    next();
+}
+
+void DSLLV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: dsllv %s,%s,%s", d);
+    setGprLo(d.rd, gprLo(d.rt) << (gprLo(d.rs) & 63));
+    next();
+}
+
+void DSRAV() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceRdRtRs("%8.8llx: dsrav %s,%s,%s", d);
+    setGprLo(d.rd, uint64_t(int64_t(gprLo(d.rt)) >> (gprLo(d.rs) & 63)));
+    next();
+}
+
+void MTHI() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: mthi %s", tracePc(), gprName(d.rs));
+    MipsCpu.gpr[GPR_HI].lo = gprLo(d.rs);
+    next();
+}
+
+void MTLO() {
+    const DecodedInstruction& d = cur();
+    if (tracing()) traceLine("%8.8llx: mtlo %s", tracePc(), gprName(d.rs));
+    MipsCpu.gpr[GPR_LO].lo = gprLo(d.rs);
+    next();
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
+#include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
 
 namespace {
@@ -64,6 +65,7 @@ __attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset
     }
     const T v = T(value.lo);
     std::memcpy(MipsRamAt(a), &v, sizeof v);
+    MipsNoteRamStore(a & (MAIN_RAM_SIZE - 1), sizeof v);
 }
 
 // Aligned forms: base register plus displacement.
@@ -139,11 +141,14 @@ void LD() {
     MipsCpu.pc += 4;
 }
 
+// LQ and SQ move the aligned quadword that holds the address: the low four
+// bits are ignored, which copy loops rely on to fetch around an unaligned
+// pointer.
 void LQ() {
     if (tracing()) traceLoadStore("lq");
     const DecodedInstruction& d = cur();
     Quad t{};
-    if (readGuest(&t, DT_DQ, gprLo(d.base), int32_t(d.disp))) setGpr(d.rt, t);
+    if (readGuest(&t, DT_DQ, effectiveAddress() & ~15u, 0)) setGpr(d.rt, t);
     MipsCpu.pc += 4;
 }
 
@@ -174,7 +179,7 @@ void SD() {
 void SQ() {
     if (tracing()) traceLoadStore("sq");
     const DecodedInstruction& d = cur();
-    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, gprLo(d.base), int32_t(d.disp));
+    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, effectiveAddress() & ~15u, 0);
     MipsCpu.pc += 4;
 }
 

@@ -52,10 +52,13 @@ extern const std::array<OpcodeRow, 4> cop1_bc1_map;
 extern const std::array<OpcodeRow, 64> cop1_s_map;
 extern const std::array<OpcodeRow, 64> cop1_W_L_map;
 extern const std::array<OpcodeRow, 2> cop1_movcf_map;
+// The multimedia sub-maps and the PMFHL/PMTHL formats, by bits 6-10.
+extern const std::array<OpcodeRow, 32> mmi0_map, mmi1_map, mmi2_map, mmi3_map, pmfhl_map, pmthl_map;
 
 // The maps with their selectors; the walk starts in normal_opc_map.
 extern const OpcodeMap normal_opc_map, special_opc_map, regimm_opc_map, cop0_opc_map, cop0c0_opc_map,
-    special2_opc_map, cop1_opc_map, cop1_bc1_opc_map, cop1_s_opc_map, cop1_W_L_opc_map, cop1_movcf_opc_map;
+    special2_opc_map, cop1_opc_map, cop1_bc1_opc_map, cop1_s_opc_map, cop1_W_L_opc_map, cop1_movcf_opc_map,
+    mmi0_opc_map, mmi1_opc_map, mmi2_opc_map, mmi3_opc_map, pmfhl_opc_map, pmthl_opc_map;
 
 // The same maps as separate columns, derived from the rows above (never typed
 // twice): executors, pre-decoders and names by position.

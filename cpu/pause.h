@@ -12,6 +12,8 @@ enum class PauseKind : uint8_t {
     Exit,                    // the Exit kernel call
     RefusedAccess,           // a memory access no area serves
     OutsideProgram,          // pc outside the decoded program
+    Trap,                    // a trap instruction whose condition held
+    Breakpoint,              // BREAK
     Other,                   // anything else: the log tells why
 };
 

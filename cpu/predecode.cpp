@@ -288,6 +288,175 @@ void pDI() { executorOnly<DI>(); }
 void pNI() { executorOnly<NI>(); }
 void pNOP() { executorOnly<NOP>(); }
 
+// The rest of the integer and branch set, traps and the SA register
+void pNOR() { threeReg<NOR>(); }
+void pDADD() { threeReg<DADD>(); }
+void pDSUB() { threeReg<DSUB>(); }
+void pDSLLV() { threeReg<DSLLV>(); }
+void pDSRAV() { threeReg<DSRAV>(); }
+void pDADDI() { immSext<DADDI>(); }
+void pDSRA() { immShift<DSRA>(); }
+void pMTHI() { threeReg<MTHI>(); }
+void pMTLO() { threeReg<MTLO>(); }
+void pBGTZL() { oneRegBranch<BGTZL>(); }
+void pBLTZAL() { oneRegBranch<BLTZAL>(); }
+void pBGEZAL() { oneRegBranch<BGEZAL>(); }
+void pBLTZALL() { oneRegBranch<BLTZALL>(); }
+void pBGEZALL() { oneRegBranch<BGEZALL>(); }
+void pTGE() { divide<TGE>(); }
+void pTGEU() { divide<TGEU>(); }
+void pTLT() { divide<TLT>(); }
+void pTLTU() { divide<TLTU>(); }
+void pTEQ() { divide<TEQ>(); }
+void pTNE() { divide<TNE>(); }
+void pTGEI() { immSext<TGEI>(); }
+void pTGEIU() { immSext<TGEIU>(); }
+void pTLTI() { immSext<TLTI>(); }
+void pTLTIU() { immSext<TLTIU>(); }
+void pTEQI() { immSext<TEQI>(); }
+void pTNEI() { immSext<TNEI>(); }
+// The code field, bits 6-25, for the trace and the pause message.
+void pBREAK() {
+    DecodedInstruction& d = rec();
+    d.handler = BREAK;
+    d.imm = (d.word >> 6) & 0xFFFFF;
+}
+void pMFSA() { hiLoRead<MFSA>(); }
+void pMTSA() { threeReg<MTSA>(); }
+void pMTSAB() { immZext<MTSAB>(); }
+void pMTSAH() { immZext<MTSAH>(); }
+// COP0 writes, PREF, the rest of the FPU
+void pMT0() {
+    DecodedInstruction& d = rec();
+    d.handler = MT0;
+    d.rt = fieldRt(d.word);
+    d.rd = fieldRd(d.word);
+    d.sel = d.word & 7;
+}
+void pPREF() { executorOnly<PREF>(); }
+void pCFC1() { fpuTransfer<CFC1>(); }
+void pCTC1() { fpuTransfer<CTC1>(); }
+void pBC1FL() { fpuBranch<BC1FL>(); }
+void pSQRT_S() { fpuThreeReg<SQRT_S>(); }
+void pABS_S() { fpuTwoReg<ABS_S>(); }
+void pRSQRT_S() { fpuThreeReg<RSQRT_S>(); }
+void pADDA_S() { fpuCompare<ADDA_S>(); }
+void pSUBA_S() { fpuCompare<SUBA_S>(); }
+void pMULA_S() { fpuCompare<MULA_S>(); }
+void pMADDA_S() { fpuCompare<MADDA_S>(); }
+void pMSUBA_S() { fpuCompare<MSUBA_S>(); }
+void pMADD_S() { fpuThreeReg<MADD_S>(); }
+void pMSUB_S() { fpuThreeReg<MSUB_S>(); }
+void pMAX_S() { fpuThreeReg<MAX_S>(); }
+void pMIN_S() { fpuThreeReg<MIN_S>(); }
+void pC_F_S() { fpuCompare<C_F_S>(); }
+void pC_OLE_S() { fpuCompare<C_OLE_S>(); }
+// The multimedia set. Every form takes rs, rt and rd from the three-register
+// family (the two-operand forms ignore what they do not use); the shifts by
+// an amount take the immediate-shift family.
+void pMADD() { threeReg<MADD>(); }
+void pMADDU() { threeReg<MADDU>(); }
+void pMADD1() { threeReg<MADD1>(); }
+void pMADDU1() { threeReg<MADDU1>(); }
+void pPLZCW() { threeReg<PLZCW>(); }
+void pMFHI1() { threeReg<MFHI1>(); }
+void pMTHI1() { threeReg<MTHI1>(); }
+void pMFLO1() { threeReg<MFLO1>(); }
+void pMTLO1() { threeReg<MTLO1>(); }
+void pMULTU1() { threeReg<MULTU1>(); }
+void pDIV1() { threeReg<DIV1>(); }
+void pDIVU1() { threeReg<DIVU1>(); }
+void pPSLLH() { immShift<PSLLH>(); }
+void pPSRLH() { immShift<PSRLH>(); }
+void pPSRAH() { immShift<PSRAH>(); }
+void pPSLLW() { immShift<PSLLW>(); }
+void pPSRLW() { immShift<PSRLW>(); }
+void pPSRAW() { immShift<PSRAW>(); }
+void pPADDW() { threeReg<PADDW>(); }
+void pPSUBW() { threeReg<PSUBW>(); }
+void pPCGTW() { threeReg<PCGTW>(); }
+void pPMAXW() { threeReg<PMAXW>(); }
+void pPADDH() { threeReg<PADDH>(); }
+void pPSUBH() { threeReg<PSUBH>(); }
+void pPCGTH() { threeReg<PCGTH>(); }
+void pPMAXH() { threeReg<PMAXH>(); }
+void pPADDB() { threeReg<PADDB>(); }
+void pPSUBB() { threeReg<PSUBB>(); }
+void pPCGTB() { threeReg<PCGTB>(); }
+void pPADDSW() { threeReg<PADDSW>(); }
+void pPSUBSW() { threeReg<PSUBSW>(); }
+void pPEXTLW() { threeReg<PEXTLW>(); }
+void pPPACW() { threeReg<PPACW>(); }
+void pPADDSH() { threeReg<PADDSH>(); }
+void pPSUBSH() { threeReg<PSUBSH>(); }
+void pPEXTLH() { threeReg<PEXTLH>(); }
+void pPPACH() { threeReg<PPACH>(); }
+void pPADDSB() { threeReg<PADDSB>(); }
+void pPSUBSB() { threeReg<PSUBSB>(); }
+void pPEXTLB() { threeReg<PEXTLB>(); }
+void pPPACB() { threeReg<PPACB>(); }
+void pPEXT5() { threeReg<PEXT5>(); }
+void pPPAC5() { threeReg<PPAC5>(); }
+void pPABSW() { threeReg<PABSW>(); }
+void pPCEQW() { threeReg<PCEQW>(); }
+void pPMINW() { threeReg<PMINW>(); }
+void pPADSBH() { threeReg<PADSBH>(); }
+void pPABSH() { threeReg<PABSH>(); }
+void pPCEQH() { threeReg<PCEQH>(); }
+void pPMINH() { threeReg<PMINH>(); }
+void pPCEQB() { threeReg<PCEQB>(); }
+void pPADDUW() { threeReg<PADDUW>(); }
+void pPSUBUW() { threeReg<PSUBUW>(); }
+void pPEXTUW() { threeReg<PEXTUW>(); }
+void pPADDUH() { threeReg<PADDUH>(); }
+void pPSUBUH() { threeReg<PSUBUH>(); }
+void pPEXTUH() { threeReg<PEXTUH>(); }
+void pPADDUB() { threeReg<PADDUB>(); }
+void pPSUBUB() { threeReg<PSUBUB>(); }
+void pPEXTUB() { threeReg<PEXTUB>(); }
+void pQFSRV() { threeReg<QFSRV>(); }
+void pPMADDW() { threeReg<PMADDW>(); }
+void pPSLLVW() { threeReg<PSLLVW>(); }
+void pPSRLVW() { threeReg<PSRLVW>(); }
+void pPMSUBW() { threeReg<PMSUBW>(); }
+void pPMFHI() { threeReg<PMFHI>(); }
+void pPMFLO() { threeReg<PMFLO>(); }
+void pPINTH() { threeReg<PINTH>(); }
+void pPMULTW() { threeReg<PMULTW>(); }
+void pPDIVW() { threeReg<PDIVW>(); }
+void pPCPYLD() { threeReg<PCPYLD>(); }
+void pPMADDH() { threeReg<PMADDH>(); }
+void pPHMADH() { threeReg<PHMADH>(); }
+void pPAND() { threeReg<PAND>(); }
+void pPXOR() { threeReg<PXOR>(); }
+void pPMSUBH() { threeReg<PMSUBH>(); }
+void pPHMSBH() { threeReg<PHMSBH>(); }
+void pPEXEH() { threeReg<PEXEH>(); }
+void pPREVH() { threeReg<PREVH>(); }
+void pPMULTH() { threeReg<PMULTH>(); }
+void pPDIVBW() { threeReg<PDIVBW>(); }
+void pPEXEW() { threeReg<PEXEW>(); }
+void pPROT3W() { threeReg<PROT3W>(); }
+void pPMADDUW() { threeReg<PMADDUW>(); }
+void pPSRAVW() { threeReg<PSRAVW>(); }
+void pPMTHI() { threeReg<PMTHI>(); }
+void pPMTLO() { threeReg<PMTLO>(); }
+void pPINTEH() { threeReg<PINTEH>(); }
+void pPMULTUW() { threeReg<PMULTUW>(); }
+void pPDIVUW() { threeReg<PDIVUW>(); }
+void pPCPYUD() { threeReg<PCPYUD>(); }
+void pPOR() { threeReg<POR>(); }
+void pPNOR() { threeReg<PNOR>(); }
+void pPEXCH() { threeReg<PEXCH>(); }
+void pPCPYH() { threeReg<PCPYH>(); }
+void pPEXCW() { threeReg<PEXCW>(); }
+void pPMFHL_LW() { threeReg<PMFHL_LW>(); }
+void pPMFHL_UW() { threeReg<PMFHL_UW>(); }
+void pPMFHL_SLW() { threeReg<PMFHL_SLW>(); }
+void pPMFHL_LH() { threeReg<PMFHL_LH>(); }
+void pPMFHL_SH() { threeReg<PMFHL_SH>(); }
+void pPMTHL_LW() { threeReg<PMTHL_LW>(); }
+
 // Sub-dispatch: the word's walk ends on the row whose pre-decoder fills the
 // record; used when a caller runs a map's pre-decoder by hand.
 void pSubDispatch() { FinalRowOfWord(rec().word).pre(); }

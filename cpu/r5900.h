@@ -28,7 +28,7 @@ struct MipsCpuRecord {
     uint64_t cop0[32][4];       // [register][selector]
     Quad fpr[32];
     float* fprPtr[32];          // bits 0-31 of each fpr entry
-    uint64_t fcr31;             // only bit 23 (condition C) is used
+    uint64_t fcr31;             // condition C (bit 23) and the flags
     uint64_t instructionCount;
     uint64_t pc;
     uint32_t entryPoint;
@@ -38,6 +38,8 @@ struct MipsCpuRecord {
     uint32_t decodeIndex;
     DecodedInstruction* currentDecoded;
     DecodedInstruction** decodedTable;
+    uint32_t sa;                // shift-amount register: a bit count, 0-127
+    uint32_t fpuAcc;            // FPU accumulator, the bits of a single
 };
 
 extern MipsCpuRecord MipsCpu;
@@ -51,6 +53,22 @@ void MipsCpuPrefetchOpcode();
 void MipsUpdateCpu();
 // Releases the decoded table and its records.
 void freeMemoryPrefetchOpcode();
+
+// The decoded table as the stepper holds it: records of consecutive words
+// side by side from the word at `start`. `generation` changes whenever the
+// table is built or released, so that a holder of anything derived from the
+// records can tell its copy is stale.
+struct MipsDecodedRange {
+    DecodedInstruction* records;
+    uint64_t start;
+    uint64_t count;
+    uint64_t generation;
+};
+MipsDecodedRange MipsCpuDecodedRange();
+
+// The stepper's message for a word whose record no longer matches main RAM;
+// printed before the stale record executes, by whichever engine runs it.
+void MipsCpuReportStaleRecord();
 
 // Trace and register views.
 extern char debugTempText[112];

@@ -19,8 +19,10 @@ DecodedInstruction* records = nullptr;
 DecodedInstruction** table = nullptr;  // what decodedTable was given, released from here
 uint64_t rangeStart = 0;
 uint64_t recordCount = 0;
+uint64_t tableGeneration = 0;
 
 void releaseTable() {
+    ++tableGeneration;
     delete[] table;
     delete[] records;
     table = nullptr;
@@ -41,7 +43,6 @@ __attribute__((noinline, cold)) void reportOutsideRange() {
     MipsCpuPause(PauseKind::OutsideProgram);
 }
 
-__attribute__((noinline, cold)) void reportStaleRecord() { std::printf("Error : IndexPrefetch NOT CORRECT\n"); }
 
 __attribute__((noinline)) void traceStep() {
     Services.traceOpcode(debugTempText);
@@ -106,10 +107,14 @@ void MipsUpdateCpu() {
     uint32_t word;
     std::memcpy(&word, MipsMemory + MipsCpu.pc, 4);
     MipsCpu.opcode = word;
-    if (__builtin_expect(word != d->word, 0)) reportStaleRecord();
+    if (__builtin_expect(word != d->word, 0)) MipsCpuReportStaleRecord();
     d->handler();
     ++MipsCpu.instructionCount;
     if (debug_op == 1) traceStep();
 }
 
+__attribute__((noinline, cold)) void MipsCpuReportStaleRecord() { std::printf("Error : IndexPrefetch NOT CORRECT\n"); }
+
 void freeMemoryPrefetchOpcode() { releaseTable(); }
+
+MipsDecodedRange MipsCpuDecodedRange() { return {records, rangeStart, recordCount, tableGeneration}; }

@@ -125,3 +125,13 @@ ScrBlitFunction ScrBlitFor(int32_t depth, bool stretch) {
     default: return nullptr;
     }
 }
+
+bool ScrBlitMasksFor(int32_t depth, ScrBlitMasks& masks) {
+    switch (depth) {
+    case 32: masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}; return true;
+    case 24: masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0}; return true;
+    case 16: masks = {0xF800, 0x07E0, 0x001F, 0}; return true;
+    case 15: masks = {0x7C00, 0x03E0, 0x001F, 0}; return true;
+    default: return false;
+    }
+}

@@ -38,6 +38,11 @@ void ScrBlit16S(const BlitOutput&, const BlitSource&, const DisplayMode&, int32_
 void ScrBlit24S(const BlitOutput&, const BlitSource&, const DisplayMode&, int32_t, int32_t);
 void ScrBlit32S(const BlitOutput&, const BlitSource&, const DisplayMode&, int32_t, int32_t);
 
+// Channel masks of a surface laid out as the converters of `depth` write it
+// (red highest; alpha in byte 3 at 32 bits). False for other depths.
+struct ScrBlitMasks { uint32_t r, g, b, a; };
+bool ScrBlitMasksFor(int32_t depth, ScrBlitMasks& masks);
+
 // The converter for a depth (15, 16, 24, 32), stretched or centred; none for
 // any other depth.
 ScrBlitFunction ScrBlitFor(int32_t depth, bool stretch);

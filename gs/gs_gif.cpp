@@ -21,18 +21,6 @@ void write64(uint64_t value, uint32_t reg) {
     GSwrite(w, reg);
 }
 
-inline uint32_t descriptorAt(int32_t n) { return uint32_t(regs >> (4 * n)) & 0xf; }
-
-// After one register value of the tag: next descriptor, and the next loop
-// once all have been used. Returns true when the tag's data is complete.
-inline bool nextRegister() {
-    if (++regn < gtag.nreg) return false;
-    regn = 0;
-    if (--gtag.nloop > 0) return false;
-    gifMode = GIF_TAG;
-    return true;
-}
-
 // XYZF2 and XYZF3 share the packed layout, as do XYZ2 and XYZ3.
 uint64_t packedXY(const uint32_t* q) {
     return uint64_t((q[0] & 0xffff) | (q[1] & 0xffff) << 16);
@@ -44,26 +32,53 @@ uint64_t packedXYZF(const uint32_t* q) {
 uint64_t packedXYZ(const uint32_t* q) { return packedXY(q) | uint64_t(q[2]) << 32; }
 inline bool adcBit(const uint32_t* q) { return (q[3] >> 15) & 1; }
 
+// The register-data loops keep the parser position in locals: no register
+// write touches it. Both are entered with loops left (nloop > 0).
+
 // Register data of a REGLIST tag, as many quadwords as `count` allows.
 uint32_t reglistData(const uint32_t* q, uint32_t count) {
+    int32_t n = regn, loops = gtag.nloop;
+    const int32_t nreg = gtag.nreg;
+    const uint64_t list = regs;
     uint32_t used = 0;
-    while (used < count && gifMode == GIF_REGLIST) {
+    while (used < count) {
         const uint32_t* quad = q + 4 * used++;
-        GSwrite(quad, descriptorAt(regn));
-        // When the data ends on the low half, the high half is padding.
-        if (nextRegister()) break;
-        GSwrite(quad + 2, descriptorAt(regn));
-        nextRegister();
+        GSwrite(quad, uint32_t(list >> (4 * n)) & 0xf);
+        if (++n == nreg) {
+            n = 0;
+            // When the data ends on the low half, the high half is padding.
+            if (--loops == 0) break;
+        }
+        GSwrite(quad + 2, uint32_t(list >> (4 * n)) & 0xf);
+        if (++n == nreg) {
+            n = 0;
+            if (--loops == 0) break;
+        }
     }
+    if (loops == 0) gifMode = GIF_TAG;
+    regn = n;
+    gtag.nloop = loops;
     return used;
 }
 
 uint32_t packedData(const uint32_t* q, uint32_t count) {
+    int32_t n = regn, loops = gtag.nloop;
+    const int32_t nreg = gtag.nreg;
+    const uint64_t list = regs;
     uint32_t used = 0;
-    while (used < count && gifMode == GIF_PACKED) {
-        GIFprocessReg(q + 4 * used++, descriptorAt(regn));
-        nextRegister();
+    while (used < count) {
+        const uint32_t* quad = q + 4 * used++;
+        const uint32_t descriptor = uint32_t(list >> (4 * n)) & 0xf;
+        if (descriptor == 0xe) GSwrite(quad, quad[2] & 0xff);   // A+D, the common case
+        else GIFprocessReg(quad, descriptor);
+        if (++n == nreg) {
+            n = 0;
+            if (--loops == 0) break;
+        }
     }
+    if (loops == 0) gifMode = GIF_TAG;
+    regn = n;
+    gtag.nloop = loops;
     return used;
 }
 

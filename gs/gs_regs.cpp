@@ -9,6 +9,11 @@
 
 namespace {
 
+// Set when the current context's frame or Z buffer base may have changed, so
+// that the next GSwrite recomputes fBuf and zBuf. A write to the other
+// context's entry needs no mark: selecting that context recomputes them.
+bool buffersChanged = true;
+
 // Bits first..last (inclusive) of a register value.
 constexpr int32_t bits(uint64_t v, unsigned first, unsigned last) {
     return int32_t((v >> first) & ((uint64_t(1) << (last - first + 1)) - 1));
@@ -235,16 +240,28 @@ void frameInto(FrameReg& r, uint64_t v) {
     r.psm = bits(v, 24, 29);
     r.fbmsk = uint32_t(v >> 32);
 }
-void writeFRAME_1(uint64_t v) { frameInto(_gsfb[0], v); }
-void writeFRAME_2(uint64_t v) { frameInto(_gsfb[1], v); }
+void writeFRAME_1(uint64_t v) {
+    frameInto(_gsfb[0], v);
+    if (gsfb == &_gsfb[0]) buffersChanged = true;
+}
+void writeFRAME_2(uint64_t v) {
+    frameInto(_gsfb[1], v);
+    if (gsfb == &_gsfb[1]) buffersChanged = true;
+}
 
 void zbufInto(ZbufReg& r, uint64_t v) {
     r.zbp = bits(v, 0, 8) * 2048;
     r.psm = bits(v, 24, 27);
     r.zmsk = bits(v, 32, 32);
 }
-void writeZBUF_1(uint64_t v) { zbufInto(_zbuf[0], v); }
-void writeZBUF_2(uint64_t v) { zbufInto(_zbuf[1], v); }
+void writeZBUF_1(uint64_t v) {
+    zbufInto(_zbuf[0], v);
+    if (zbuf == &_zbuf[0]) buffersChanged = true;
+}
+void writeZBUF_2(uint64_t v) {
+    zbufInto(_zbuf[1], v);
+    if (zbuf == &_zbuf[1]) buffersChanged = true;
+}
 
 void transferBufferInto(TransferBuffer& r, uint64_t v, unsigned at) {
     r.bp = bits(v, at, at + 13) * 64;
@@ -321,7 +338,10 @@ constexpr std::array<RegWriter, 256> regTable = buildRegTable(regRows);
 void GSwrite(const uint32_t* data, uint32_t reg) {
     const uint64_t value = uint64_t(data[0]) | (uint64_t(data[1]) << 32);
     if (reg < regTable.size()) regTable[reg](value);
-    gsSetCtxt(prim->ctxt);
+    // Re-selecting the context that is already selected, with the same
+    // buffer bases, would store the same pointers again: skipped.
+    const int32_t c = prim->ctxt & 1;
+    if (buffersChanged || gsfb != &_gsfb[c]) gsSetCtxt(c);
 }
 
 void gsSetCtxt(int32_t c) {
@@ -342,4 +362,5 @@ void gsSetCtxt(int32_t c) {
     // Bases are below the size of local memory by their field widths.
     fBuf = vRamUL ? vRamUL + _gsfb[c].fbp : nullptr;
     zBuf = vRamUL ? vRamUL + _zbuf[c].zbp : nullptr;
+    buffersChanged = false;
 }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "shell/zolv_config.h"
-#include "shell/zolv_data_path.h"
+#include "memory/emulator_flags.h"
+#include "gui/data_path.h"
 
 taGUIcontext ZolvGUI;
 SDL_Surface* video_screen = nullptr;
@@ -15,25 +15,10 @@ namespace {
 constexpr Uint32 RMASK = 0x000000FF, GMASK = 0x0000FF00, BMASK = 0x00FF0000, AMASK = 0xFF000000;
 constexpr Uint32 DISPLAY_FLAGS = 0x60000001;  // hardware surface, hardware palette, double buffer
 
-enum PaneIndex : uint32_t { VIDEO = 0, LOG = 1, OPCODES = 2, INT_REGS = 3, FPU_REGS = 4 };
-
 SDL_Rect paneRect(const taGUIwidget& w) {
     auto clamp = [](int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; };
     return {Sint16(clamp(w.x, -32768, 32767)), Sint16(clamp(w.y, -32768, 32767)), Uint16(clamp(w.width, 0, 65535)),
             Uint16(clamp(w.height, 0, 65535))};
-}
-
-void openPane(taGUIwidget& w) { w.openState = 1; }
-
-void collapse(taGUIwidget& w) {
-    w.openState = 2;
-    w.height = TAGUI_TITLE_BAR;
-}
-
-// Parks a collapsed pane just past the working surface's right edge.
-void park(taGUIwidget& w, const SDL_Surface* work) {
-    w.x = work->w + 1;
-    collapse(w);
 }
 
 void setDisplay(int w, int h) {
@@ -128,6 +113,7 @@ int taGUI_Init(taGUIcontext* gui) {
     gui->Destroy = taGUI_Destroy;
     gui->UpdateStyle = taGUI_UpdateStyle;
     gui->IdleProc = taGUI_defaultIdleProc;
+    gui->PlacePanes = nullptr;
     gui->running = 1;
     gui->ClearScreen(gui);
     return 1;
@@ -184,56 +170,27 @@ void taGUI_UpdateStyle(taGUIcontext* gui) {
     if (gui->style > 2 || !work) return;
     if (gui->style == 2) setDisplay(640, 480);
     else setDisplay(800, 600);
-    // Only the emulator's five panes are placed; a GUI holding fewer has
-    // nothing at the missing indexes to move.
-    if (gui->widgetCount <= FPU_REGS) return;
-    taGUIwidget* p = gui->widgets;
-    switch (gui->style) {
-    case 0:
-        p[VIDEO].ExternalDraw = taGUIwidget_external_draw;
-        p[VIDEO].InternalDraw = taGUIwidget_image_internal_draw;
-        p[VIDEO].x = 0;
-        p[VIDEO].y = 0;
-        openPane(p[VIDEO]);
-        p[LOG].x = 0;
-        p[LOG].y = 410;
-        openPane(p[LOG]);
-        park(p[OPCODES], work);
-        park(p[INT_REGS], work);
-        park(p[FPU_REGS], work);
-        break;
-    case 1:
-        p[VIDEO].ExternalDraw = taGUIwidget_external_draw;
-        p[VIDEO].InternalDraw = taGUIwidget_image_internal_draw;
-        p[VIDEO].x = 0;
-        p[VIDEO].y = 0;
-        collapse(p[VIDEO]);
-        p[LOG].x = 0;
-        p[LOG].y = work->h - p[LOG].height;
-        openPane(p[LOG]);
-        p[OPCODES].x = p[LOG].width;
-        p[OPCODES].y = work->h - p[LOG].height;
-        openPane(p[OPCODES]);
-        p[INT_REGS].x = 0;
-        p[INT_REGS].y = 22;
-        openPane(p[INT_REGS]);
-        p[FPU_REGS].x = p[INT_REGS].width;
-        p[FPU_REGS].y = 22;
-        openPane(p[FPU_REGS]);
-        break;
-    default:
-        p[VIDEO].ExternalDraw = taGUIwidget_null_external_draw;
-        p[VIDEO].InternalDraw = taGUIwidget_image_internal_draw_fullscreen;
-        p[VIDEO].x = int32_t(uint32_t(work->w - p[VIDEO].width) >> 1);
-        p[VIDEO].y = int32_t(uint32_t(work->h - p[VIDEO].savedHeight) >> 1);
-        openPane(p[VIDEO]);
-        park(p[LOG], work);
-        park(p[OPCODES], work);
-        park(p[INT_REGS], work);
-        park(p[FPU_REGS], work);
-        break;
-    }
-    p[VIDEO].redrawAll = 1;
+    // Which pane goes where is the application's business.
+    if (gui->PlacePanes) gui->PlacePanes(gui);
+}
+
+void taGUIwidget_open(taGUIwidget* w) { w->openState = 1; }
+
+void taGUIwidget_collapse(taGUIwidget* w) {
+    w->openState = 2;
+    w->height = TAGUI_TITLE_BAR;
+}
+
+void taGUIwidget_park(taGUIwidget* w, const SDL_Surface* work) {
+    w->x = work->w + 1;
+    taGUIwidget_collapse(w);
+}
+
+void taGUI_PrintToPane(taGUIcontext* gui, uint32_t index, const char* text) {
+    // Before the panes exist (or after they are gone) there is nowhere to write.
+    if (index >= gui->widgetCount || index >= TAGUI_MAX_WIDGETS) return;
+    taGUIwidget& w = gui->widgets[index];
+    if (w.type == 2 && w.AddText) w.AddText(&w, text);
 }
 
 void taGUI_Destroy(taGUIcontext* gui) {

@@ -22,6 +22,9 @@ struct taGUIcontext {
     void (*Destroy)(taGUIcontext*);
     void (*UpdateStyle)(taGUIcontext*);
     void (*IdleProc)();
+    // Places the panes for the current style; installed by whoever made the
+    // panes (none: the panes stay where they are).
+    void (*PlacePanes)(taGUIcontext*);
 };
 
 extern taGUIcontext ZolvGUI;
@@ -37,3 +40,11 @@ void taGUI_defaultIdleProc();
 // The pane drawn on top at (x, y): the one of highest index whose frame holds
 // the point; none when the point is on no pane.
 taGUIwidget* taGUI_WidgetAt(taGUIcontext* gui, int x, int y);
+// Appends one line to the text pane at `index`, if there is one.
+void taGUI_PrintToPane(taGUIcontext* gui, uint32_t index, const char* text);
+
+// Pane placement helpers for the styles: open; collapse to the title bar;
+// collapse and park just past the working surface's right edge.
+void taGUIwidget_open(taGUIwidget* w);
+void taGUIwidget_collapse(taGUIwidget* w);
+void taGUIwidget_park(taGUIwidget* w, const SDL_Surface* work);

@@ -1,5 +1,5 @@
 // Panes: their set-up, frames, the three kinds of content, the title bar hit
-// test, their release, and the output functions that feed the text panes.
+// test and their release.
 #include "gui/tagui_widget.h"
 #include <climits>
 #include <cstdio>
@@ -7,7 +7,6 @@
 #include <cstring>
 #include <SDL/SDL_rotozoom.h>
 #include "font/bfont.h"
-#include "gui/main_screen.h"
 #include "gui/sdl_prim.h"
 #include "gui/tagui.h"
 
@@ -131,15 +130,15 @@ void taGUIwidget_text_internal_draw(taGUIwidget* w, taGUIcontext* gui) {
 }
 
 SDL_Surface* taGUIwidget_currentImage(const taGUIwidget* w) {
-    return w->showsMainScreen || IsMainScreen(w->image) ? MainScreen : w->image;
+    return w->image;
 }
 
 void taGUIwidget_image_internal_draw(taGUIwidget* w, taGUIcontext* gui) {
     SDL_Surface* image = taGUIwidget_currentImage(w);
     if (!image || !gui->workSurface) return;
     SDL_Rect at = rect(int64_t(w->x) + 1, int64_t(w->y) + TAGUI_TITLE_BAR, 0, 0);
-    // The image is copied, not blended: an alpha channel in it (MainScreen
-    // has one) must not let the background show through.
+    // The image is copied, not blended: an alpha channel in it (the video
+    // image has one) must not let the background show through.
     const Uint32 alphaFlags = image->flags & (SDL_SRCALPHA | SDL_RLEACCELOK);
     const Uint8 alpha = image->format->alpha;
     if (alphaFlags & SDL_SRCALPHA) SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
@@ -166,7 +165,12 @@ int taGUIwidget_isClick_TitleBar(taGUIwidget* w, taGUIcontext*, int cx, int cy) 
 
 void taGUIwidget_attachImage(taGUIwidget* w, SDL_Surface* image) {
     w->image = image;
-    w->showsMainScreen = image && image == MainScreen;
+    w->imageBorrowed = 0;
+}
+
+void taGUIwidget_showImage(taGUIwidget* w, SDL_Surface* image) {
+    w->image = image;
+    w->imageBorrowed = 1;
 }
 
 void taGUIwidget_addText(taGUIwidget* w, const char* text) {
@@ -241,12 +245,9 @@ void taGUIwidget_FreeAllText(taGUIwidget* w) {
 }
 
 void taGUIwidget_FreeImage(taGUIwidget* w) {
-    // MainScreen has a second releaser (the GS module's close); going through
-    // ReleaseMainScreen frees it once, whoever comes first.
-    if (w->showsMainScreen || IsMainScreen(w->image)) ReleaseMainScreen();
-    else SDL_FreeSurface(w->image);
+    if (!w->imageBorrowed) SDL_FreeSurface(w->image);
     w->image = nullptr;
-    w->showsMainScreen = 0;
+    w->imageBorrowed = 0;
     printf("Widget %d : Free 1 SDL_Surface\n", int(w->id));
 }
 
@@ -255,19 +256,3 @@ void taGUIwidget_FreeDefault(taGUIwidget*) {}
 void taGUIwidget_printAllText(taGUIwidget* w) {
     for (taGUIline* node = w->lines; node && node->text; node = node->next) printf("-%s-\n", node->text);
 }
-
-namespace {
-
-void printToPane(uint32_t index, const char* text) {
-    // Before the panes exist (or after they are gone) there is nowhere to write.
-    if (index >= ZolvGUI.widgetCount || index >= TAGUI_MAX_WIDGETS) return;
-    taGUIwidget& w = ZolvGUI.widgets[index];
-    if (w.type == 2 && w.AddText) w.AddText(&w, text);
-}
-
-}  // namespace
-
-void PrintToEmuOutput(const char* text) { printToPane(1, text); }
-void PrintToOpcodeOutput(const char* text) { printToPane(2, text); }
-void PrintToRegistersOutput(const char* text) { printToPane(3, text); }
-void PrintToCOP1RegistersOutput(const char* text) { printToPane(4, text); }

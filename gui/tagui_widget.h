@@ -1,5 +1,5 @@
 // Panes: framed rectangles with a title bar showing an image, lines of text or
-// nothing; and the four functions that write text lines into the panes.
+// nothing.
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
@@ -38,9 +38,9 @@ struct taGUIwidget {
     // ones do not walk a list that grows for the whole run.
     taGUIline* lastLine;           // the empty last node
     uint32_t lineCount;            // lines holding text
-    // The image is MainScreen, which the GS module may release first: the
-    // pane then reads MainScreen itself rather than keep a stale pointer.
-    uint8_t showsMainScreen;
+    // 1 when the image belongs to someone else: the pane shows it and never
+    // frees it; its owner takes it off the pane before freeing it.
+    uint8_t imageBorrowed;
 };
 
 void taGUIwidget_init(taGUIwidget* w, uint8_t type, int32_t x, int32_t y, int32_t width,
@@ -52,7 +52,10 @@ void taGUIwidget_image_internal_draw(taGUIwidget* w, taGUIcontext* gui);
 void taGUIwidget_image_internal_draw_fullscreen(taGUIwidget* w, taGUIcontext* gui);
 void taGUIwidget_default_internal_draw(taGUIwidget* w, taGUIcontext* gui);
 int taGUIwidget_isClick_TitleBar(taGUIwidget* w, taGUIcontext* gui, int x, int y);
+// The pane shows `image` and frees it with itself.
 void taGUIwidget_attachImage(taGUIwidget* w, SDL_Surface* image);
+// The pane shows `image`, which stays its owner's.
+void taGUIwidget_showImage(taGUIwidget* w, SDL_Surface* image);
 void taGUIwidget_addText(taGUIwidget* w, const char* text);
 void taGUIwidget_FreeImage(taGUIwidget* w);
 void taGUIwidget_FreeAllText(taGUIwidget* w);
@@ -67,11 +70,5 @@ void taGUIwidget_scrollText(taGUIwidget* w, int32_t lines);
 int taGUIwidget_isInContent(const taGUIwidget* w, int x, int y);
 // Releases a text pane's line list without a word; returns the lines it held.
 uint32_t taGUIwidget_releaseLines(taGUIwidget* w);
-// The surface an image pane shows now (none once MainScreen is gone).
+// The surface an image pane shows now (none once its owner took it back).
 SDL_Surface* taGUIwidget_currentImage(const taGUIwidget* w);
-
-// Each appends one line (taken literally) to one of the emulator's panes.
-void PrintToEmuOutput(const char* text);             // pane 1, "EmuOutput"
-void PrintToOpcodeOutput(const char* text);          // pane 2, "Opcodes"
-void PrintToRegistersOutput(const char* text);       // pane 3, "CpuRegs"
-void PrintToCOP1RegistersOutput(const char* text);   // pane 4, "FPR1Regs"

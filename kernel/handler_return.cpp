@@ -1,5 +1,35 @@
-// Minimal body until the DMA-completion handlers are built: no handler ever
-// runs, so there is nothing to end.
+// The end of a DMA-completion handler: the registers of the moment of the
+// call come back and the program goes on after the kernel call that started
+// the handler.
+#include <cstdio>
+#include "cpu/r5900.h"
+#include "dma/dma_state.h"
+#include "kernel/ps2bios.h"
 #include "kernel/syscall.h"
 
-void SyscallHandlerReturnCheck() {}
+namespace {
+
+void endHandler() {
+    for (int r = 0; r < 34; r++) MipsCpu.gpr[r] = Ps2Bios.savedRegs[r];
+    MipsCpu.pc = DmaState.dmacHandler[5].returnPc;
+    Ps2Bios.runningHandler = -1;
+    printf("\nEnd Handler\n");
+}
+
+}  // namespace
+
+void SyscallHandlerReturnCheck() {
+    if (Ps2Bios.runningHandler != 5) return;
+    const DmacHandler& h5 = DmaState.dmacHandler[5];
+    if (MipsCpu.pc >= h5.start && MipsCpu.pc < uint64_t(h5.end)) return;
+    endHandler();
+}
+
+// The handler was entered with the ra of the kernel call, so its own return
+// jumps there. Ending it at that very instruction keeps the program's code
+// after the return address from running with the handler's registers until
+// the turn ends (a jump to main's caller would even reach Exit). Calls the
+// handler makes return inside it and do not end it.
+void SyscallHandlerStepCheck() {
+    if (MipsCpu.pc == Ps2Bios.savedRegs[31].lo) endHandler();
+}

@@ -1,25 +1,10 @@
-// The state shared by the emulated kernel calls, the special-area routes and
-// the DMA controller.
+// The state of the emulated kernel services: the DMA-completion handler being
+// run and the registers it interrupted, and the semaphore table. The DMA
+// controller's own state (register copies, registered handlers, counters)
+// lives with it, in dma/dma_state.h.
 #pragma once
 #include <cstdint>
 #include "memory/quad.h"
-
-struct DmaRegAccess {
-    uint8_t pending;      // 1 = not yet handled by the DMA controller
-    uint64_t regOffset;   // offset within the 64 KB special area
-    uint64_t value;
-};
-
-struct DmaChannelRegs {
-    uint64_t chcr, madr, qwc, tadr, asr0, asr1, sadr;
-};
-
-struct DmacHandler {
-    uint8_t enabled;     // interrupt-mask bit of the last D_STAT store
-    uint64_t start;      // first instruction of the handler
-    uint32_t end;        // just after the handler's first jr ra
-    uint64_t returnPc;   // where the guest resumes once the handler returned
-};
 
 struct SemaRecord {
     uint64_t address;
@@ -27,15 +12,10 @@ struct SemaRecord {
 };
 
 struct Ps2BiosRecord {
-    DmaRegAccess lastDmaWrite;
-    DmaRegAccess lastDmaRead;
     int16_t runningHandler;      // 5 while the channel-5 handler runs, -1 once returned
-    Quad savedRegs[34];
-    DmaChannelRegs dmaChannel[10];
-    DmacHandler dmacHandler[10];
+    Quad savedRegs[34];          // gpr (r0-r31, HI, LO) when the handler started
     uint8_t semaCount;
     SemaRecord sema[32];
-    uint64_t dmaTransferCount;
 };
 
 extern Ps2BiosRecord Ps2Bios;

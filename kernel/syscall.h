@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include "kernel/ps2bios.h"
 
 using SyscallFunction = void (*)();
 
@@ -12,3 +13,8 @@ extern const std::array<const char*, 256> debug_syscall;
 // Once per run-procedure turn: ends a channel-5 handler whose pc has left its
 // code and resumes the guest after the kernel call that started it.
 void SyscallHandlerReturnCheck();
+
+// After each instruction while a handler runs: ends it as soon as it has
+// jumped back to the return address it was started with.
+void SyscallHandlerStepCheck();
+inline bool SyscallHandlerRunning() { return Ps2Bios.runningHandler == 5; }

@@ -30,3 +30,11 @@ void SYSCALL_sceSifGetReg();
 void SYSCALL_iGsPutIMR();
 void SYSCALL_iGsGetIMR();
 void SYSCALL_UKN_1();
+void SYSCALL_AddDmacHandler();
+void SYSCALL__EnableDmac();
+void SYSCALL_GsPutIMR();
+void SYSCALL_sceSifSetDma();
+
+// A 32-bit word of main RAM at a physical offset; 0 for a word that does not
+// lie wholly inside main RAM.
+uint32_t MainRamWord(uint64_t offset);

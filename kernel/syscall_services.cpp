@@ -5,24 +5,23 @@
 #include "kernel/ps2bios.h"
 #include "kernel/syscall_internal.h"
 #include "memory/r5900_memory.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 uint64_t NbFlushCache = 0;
+
+// The guest chooses the offset, so words reaching past the end of main RAM
+// (or read before it exists) come back as 0 rather than from beyond the block.
+uint32_t MainRamWord(uint64_t offset) {
+    if (MipsMemory == nullptr || offset > MAIN_RAM_SIZE - 4) return 0;
+    const uint8_t* p = MipsMemory + offset;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 namespace {
 
 using ull = unsigned long long;
 
 ull reg(int r) { return ull(MipsCpu.gpr[r].lo); }
-
-// A 32-bit word of main RAM at a physical offset. The guest chooses the
-// offset, so words reaching past the end of main RAM (or read before it
-// exists) come back as 0 rather than from beyond the block.
-uint32_t mainRamWord(uint64_t offset) {
-    if (MipsMemory == nullptr || offset > MAIN_RAM_SIZE - 4) return 0;
-    const uint8_t* p = MipsMemory + offset;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void traceUnknownArguments() {
     if (TraceSyscall()) printf("|???\n");
@@ -55,7 +54,7 @@ void SYSCALL_CreateSema() {
     const uint64_t a0 = MipsCpu.gpr[4].lo;
     const uint64_t block = a0 & 0x1FFFFFF;
     uint32_t word[6];
-    for (int i = 0; i < 6; i++) word[i] = mainRamWord(block + 4 * i);
+    for (int i = 0; i < 6; i++) word[i] = MainRamWord(block + 4 * i);
     if (TraceSyscall()) {
         printf("|Address : %llx \n", ull(a0));
         printf("|Sema current: %x\n", word[0]);

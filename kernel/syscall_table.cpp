@@ -7,7 +7,7 @@
 #include "cpu/r5900.h"
 #include "kernel/syscall.h"
 #include "kernel/syscall_internal.h"
-#include "shell/zolv_config.h"
+#include "memory/emulator_flags.h"
 
 uint8_t SyscallNumber() { return uint8_t(MipsCpu.gpr[3].lo); }
 
@@ -89,11 +89,11 @@ constexpr NumberedRow kAssigned[] = {
     {15, {Pausing("SYSCALL_SetVInterruptHandler")}},
     {16, {Pausing("SYSCALL_AddIntcHandler")}},
     {17, {Pausing("SYSCALL_RemoveIntcHandler")}},
-    {18, {Pausing("SYSCALL_AddDmacHandler")}},
+    {18, {SYSCALL_AddDmacHandler, "SYSCALL_AddDmacHandler"}},
     {19, {Pausing("SYSCALL_RemoveDmacHandler")}},
     {20, {Pausing("SYSCALL__EnableIntc")}},
     {21, {Pausing("SYSCALL__DisableIntc")}},
-    {22, {Pausing("SYSCALL__EnableDmac")}},
+    {22, {SYSCALL__EnableDmac, "SYSCALL__EnableDmac"}},
     {23, {Pausing("SYSCALL__DisableDmac")}},
     {24, {Pausing("SYSCALL__SetAlarm")}},
     {25, {Pausing("SYSCALL__ReleaseAlarm")}},
@@ -160,13 +160,13 @@ constexpr NumberedRow kAssigned[] = {
     {110, {Pausing("SYSCALL_ForceRead")}},
     {111, {Pausing("SYSCALL_ForceWrite")}},
     {112, {SYSCALL_GsGetIMR, "SYSCALL_GsGetIMR"}},
-    {113, {Pausing("SYSCALL_GsPutIMR")}},
+    {113, {SYSCALL_GsPutIMR, "SYSCALL_GsPutIMR"}},
     {114, {Pausing("SYSCALL_SetPgifHandler")}},
     {115, {Pausing("SYSCALL_SetVSyncFlag")}},
     {116, {Pausing("SYSCALL_RFU116")}},
     {117, {Pausing("SYSCALL_print")}},
     {118, {Pausing("SYSCALL_sceSifDmaStat")}},
-    {119, {Pausing("SYSCALL_sceSifSetDma")}},
+    {119, {SYSCALL_sceSifSetDma, "SYSCALL_sceSifSetDma"}},
     {120, {SYSCALL_sceSifSetDChain, "SYSCALL_sceSifSetDChain"}},
     {121, {Pausing("SYSCALL_sceSifSetReg")}},
     {122, {SYSCALL_sceSifGetReg, "SYSCALL_sceSifGetReg"}},

@@ -2,6 +2,7 @@
 // an effective address names and move the value with the width's accessor.
 #include <cstdio>
 #include "memory/block_access.h"
+#include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 
@@ -61,6 +62,7 @@ uint8_t MipsMemoryWrite(Quad value, dataType type, uint64_t base, int32_t offset
             Services.pauseForAccess(a);
             return 0;
     }
+    MipsNoteRamStore(off, type == DT_DQ ? 16 : type == DT_DW ? 8 : type == DT_W ? 4 : type == DT_HW ? 2 : 1);
     return 1;
 }
 

@@ -3,11 +3,13 @@
 // keeps answering while they work.
 #include "shell/zolv.h"
 #include <cstdio>
+#include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "dma/dma.h"
+#include "dma/dma_state.h"
 #include "dma/gs_update.h"
 #include "gs/gs.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "kernel/ps2bios.h"
 #include "kernel/syscall.h"
@@ -67,7 +69,7 @@ static void resetCpu() {
     MipsCpu.pc = MipsCpu.entryPoint;
     MipsCpu.gpr[28].lo = 0x0000000081F80000ull;  // gp
     MipsCpu.gpr[29].lo = 0x0000000081F00000ull;  // sp
-    Ps2Bios.dmaTransferCount = 0;
+    DmaState.dmaTransferCount = 0;
     MipsCpu.cop0[12][0] = 0x10900001;  // Status
     MipsCpu.cop0[15][0] = 0x2E20;      // PRId
     MipsCpu.instructionCount = 0;
@@ -110,20 +112,29 @@ void taGUI_ZolvInitProc() {
     zolvInitState++;
 }
 
+// One guest instruction. A DMA-completion handler that has just returned
+// hands the program back before the next one.
+static inline void stepCpu() {
+    zolvRunCalls.stepCpu();
+    if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
+}
+
 void taGUI_ZolvProc() {
     // A CPU set running again (F2, F5) starts with no pause on record.
     if (MipsCpu.runMode == 0 || MipsCpu.runMode == 2) MipsCpuClearPause();
     switch (MipsCpu.runMode) {
     case 0:
-        if (debug_op == 0) {
+        if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER) {
+            JitRunSteps(1000, zolvRunCalls.stepCpu);
+        } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
-                for (int i = 0; i < 20; i++) zolvRunCalls.stepCpu();
+                for (int i = 0; i < 20; i++) stepCpu();
         } else {
-            zolvRunCalls.stepCpu();
+            stepCpu();
         }
         break;
     case 2:
-        zolvRunCalls.stepCpu();
+        stepCpu();
         MipsCpu.runMode = 1;
         break;
     default: break;  // paused

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
+#include "shell/zolv_panes.h"
 
 struct taGUIcontext;
 
@@ -43,9 +44,6 @@ void ZolvSaveVideoImage();
 // 0 drops the event (keys, mouse, quit), 1 lets SDL queue it.
 int FilterEvents(const SDL_Event* event);
 
-// The five panes of the emulator, video pane showing `image`, for a video
-// image of w x h pixels.
-void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h);
 
 // " Zolv 0.04 - <executable>" into `out`.
 void ZolvFormatCaption(char* out, size_t size);

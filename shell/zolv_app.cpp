@@ -2,32 +2,16 @@
 // loop through the three phases, and the exit status.
 #include <cstdio>
 #include <cstdlib>
-#include "gui/main_screen.h"
+#include "gs/gs_convert.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "gui/tagui_widget.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_devices.h"
 #include "shell/zolv_unattended.h"
 
 constexpr Uint32 kVideoFlags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
-
-void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h) {
-    struct Pane { const char* title; uint8_t type; int32_t x, y, width, height; };
-    // Sizes include the 22-pixel title bar: the video pane's content is w x h.
-    const Pane panes[] = {
-        {"VideoOutput", 1, 10, 10, w + 2, h + 22},
-        {"EmuOutput", 2, 10, h + 42, 450, 170},
-        {"Opcodes", 2, 520, h + 42, 250, 170},
-        {"CpuRegs", 2, 520, 10, 180, 400},
-        {"FPR1Regs", 2, 650, 32, 180, 380},
-    };
-    for (const Pane& p : panes) {
-        taGUIwidget widget;
-        taGUIwidget_init(&widget, p.type, p.x, p.y, p.width, p.height, p.title);
-        if (p.type == 1 && widget.AttachImage) widget.AttachImage(&widget, image);
-        gui->AddWidget(gui, &widget);
-    }
-}
 
 void ZolvFormatCaption(char* out, size_t size) {
     snprintf(out, size, " %s %d.%2.2d - %s", "Zolv", 0, 4, ElfToExecute);
@@ -40,6 +24,7 @@ int ZolvMain() {
     }
     atexit(SDL_Quit);
     ZolvInstallServices();
+    ZolvConnectDevices();
     ZolvCommandLineAfterConfig(ZolvLoadConfig());
 
     if (!SDL_SetVideoMode(800, 600, taGUI_MainScreenBPP, kVideoFlags)) {
@@ -49,9 +34,13 @@ int ZolvMain() {
     }
     SDL_SetEventFilter(FilterEvents);
 
+    // The channels are laid out as the GS module's converters write them, so
+    // the picture keeps its colours at 15 and 16 bits too; other depths get
+    // the 32-bit masks.
+    ScrBlitMasks masks{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    ScrBlitMasksFor(taGUI_MainScreenBPP, masks);
     MainScreen = SDL_CreateRGBSurface(SDL_HWSURFACE, taGUI_MainScreenW, taGUI_MainScreenH,
-                                      taGUI_MainScreenBPP, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                                      0xFF000000);
+                                      taGUI_MainScreenBPP, masks.r, masks.g, masks.b, masks.a);
     if (!MainScreen) printf("CreateRGBSurface failed: %s\n", SDL_GetError());
 
     // A GUI without its surfaces has no operations to call: give up here.
@@ -70,7 +59,7 @@ int ZolvMain() {
     ZolvGUI.MainLoop(&ZolvGUI);
 
     ZolvGUI.Destroy(&ZolvGUI);
-    // The pane or GSclose has normally released it; this covers neither having run.
+    // GSclose has normally given it back already; otherwise it is freed here.
     ReleaseMainScreen();
     fflush(stdout);
     SDL_Quit();

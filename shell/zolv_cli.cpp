@@ -1,6 +1,8 @@
 // Parses the command line into a ZolvOptions record.
 #include "shell/zolv_cli.h"
 #include <cstring>
+#include "cpu/jit/jit.h"
+#include "shell/zolv_config.h"
 
 static const char* const kUsage =
     "Usage: zolv [options] [ELF]\n"
@@ -14,6 +16,8 @@ static const char* const kUsage =
     "  --dump-registers           when the run ends, print the integer and FPU registers\n"
     "  --dump-memory ADDR:LEN:FILE  when the run ends, write LEN bytes of guest memory\n"
     "                             from ADDR to FILE (may be repeated)\n"
+    "  --cpu ENGINE               run the guest on the interpreter or the recompiler\n"
+    "                             (the default where it is built)\n"
     "  --check                    list the code words the interpreter would not execute;\n"
     "                             runs nothing\n"
     "  --help                     show this text\n"
@@ -82,7 +86,7 @@ namespace {
 
 enum class OptionKind : uint8_t { Flag, Number, Text, Dump };
 enum class OptionId : uint8_t {
-    Headless, MaxInstructions, MaxFrames, Snapshot, DumpRegisters, DumpMemory, Check, Help, Version
+    Headless, MaxInstructions, MaxFrames, Snapshot, DumpRegisters, DumpMemory, Cpu, Check, Help, Version
 };
 
 struct OptionRow {
@@ -98,6 +102,7 @@ constexpr OptionRow kOptions[] = {
     {"snapshot", OptionId::Snapshot, OptionKind::Text},
     {"dump-registers", OptionId::DumpRegisters, OptionKind::Flag},
     {"dump-memory", OptionId::DumpMemory, OptionKind::Dump},
+    {"cpu", OptionId::Cpu, OptionKind::Text},
     {"check", OptionId::Check, OptionKind::Flag},
     {"help", OptionId::Help, OptionKind::Flag},
     {"version", OptionId::Version, OptionKind::Flag},
@@ -185,6 +190,13 @@ ZolvCliResult ZolvParseCommandLine(int argc, const char* const* argv, ZolvOption
             options.memoryDumps.push_back(dump);
             break;
         }
+        case OptionId::Cpu:
+            if (!ZolvCpuEngineByName(value, options.cpu))
+                return fail(std::string("option '--cpu': '") + value + "' is neither interpreter nor recompiler");
+            if (options.cpu == ZOLV_CPU_RECOMPILER && !JitBuilt())
+                return fail("option '--cpu': this build has no recompiler");
+            options.hasCpu = true;
+            break;
         case OptionId::Check: options.check = true; break;
         case OptionId::Help: help = true; break;
         case OptionId::Version: version = true; break;
@@ -201,7 +213,7 @@ ZolvCliResult ZolvParseCommandLine(int argc, const char* const* argv, ZolvOption
     }
     // The check runs nothing, so anything that shapes a run would be ignored
     // silently; say so instead.
-    if (options.check && (options.headless || options.hasMaxInstructions || options.hasMaxFrames ||
+    if (options.check && (options.headless || options.hasMaxInstructions || options.hasMaxFrames || options.hasCpu ||
                           !options.snapshotPath.empty() || options.dumpRegisters ||
                           !options.memoryDumps.empty()))
         return fail("'--check' runs nothing and takes no run options");

@@ -23,6 +23,8 @@ struct ZolvOptions {
     bool dumpRegisters = false;
     std::vector<ZolvMemoryDump> memoryDumps;
     bool check = false;
+    bool hasCpu = false;            // --cpu given: overrides "General:Cpu"
+    uint8_t cpu = 0;                // ZOLV_CPU_INTERPRETER or ZOLV_CPU_RECOMPILER
     bool any = false;               // something at all was given
 };
 

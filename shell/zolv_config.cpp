@@ -3,18 +3,46 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <iniparser.h>
+#include "cpu/jit/jit.h"
 
 char ElfToExecute[ELF_PATH_SIZE];
-uint8_t debug_op = 0;
-uint8_t debug_dma = 0;
-uint8_t debug_print_syscall = 0;
-uint8_t debug_gs = 0;
-uint16_t taGUI_MainScreenW = 0;
-uint16_t taGUI_MainScreenH = 0;
-uint16_t taGUI_MainScreenBPP = 0;
-uint16_t taGUI_MainScreenStretch = 0;
 uint8_t ElfPathRefused = 0;
+uint8_t zolvCpuEngine = JitBuilt() ? ZOLV_CPU_RECOMPILER : ZOLV_CPU_INTERPRETER;
+
+bool ZolvCpuEngineByName(const char* name, uint8_t& engine) {
+    if (strcasecmp(name, "interpreter") == 0) {
+        engine = ZOLV_CPU_INTERPRETER;
+        return true;
+    }
+    if (strcasecmp(name, "recompiler") == 0) {
+        engine = ZOLV_CPU_RECOMPILER;
+        return true;
+    }
+    return false;
+}
+
+const char* ZolvCpuEngineName(uint8_t engine) {
+    return engine == ZOLV_CPU_RECOMPILER ? "recompiler" : "interpreter";
+}
+
+// An unknown name or a recompiler this build lacks keeps the run going on
+// the engine there is, and says so.
+static void configCpu(const char* value) {
+    if (!value || !*value) return;
+    uint8_t engine = zolvCpuEngine;
+    if (!ZolvCpuEngineByName(value, engine)) {
+        fprintf(stderr, "zolv.ini: General:Cpu [%s] is neither interpreter nor recompiler, using the %s\n",
+                value, ZolvCpuEngineName(zolvCpuEngine));
+        return;
+    }
+    if (engine == ZOLV_CPU_RECOMPILER && !JitBuilt()) {
+        fprintf(stderr, "zolv.ini: this build has no recompiler, using the interpreter\n");
+        engine = ZOLV_CPU_INTERPRETER;
+    }
+    zolvCpuEngine = engine;
+}
 
 static const char* const kConfigPath = "./zolv.ini";
 
@@ -57,6 +85,7 @@ int ZolvLoadConfig() {
     taGUI_MainScreenH = uint16_t(configInt(dict, "Video:Height", 240));
     taGUI_MainScreenBPP = uint16_t(configInt(dict, "Video:Bpp", 32));
     taGUI_MainScreenStretch = uint16_t(configInt(dict, "Video:Stretch", 1));
+    configCpu(iniparser_getstring(dict, "General:Cpu", nullptr));
 
     iniparser_freedict(dict);
     return 1;

@@ -1,18 +1,21 @@
 // The configuration file ./zolv.ini and the globals it sets.
 #pragma once
 #include <cstdint>
+#include "memory/emulator_flags.h"
 
 constexpr int ELF_PATH_SIZE = 256;
 
 extern char ElfToExecute[ELF_PATH_SIZE];
-extern uint8_t debug_op;
-extern uint8_t debug_dma;
-extern uint8_t debug_print_syscall;
-extern uint8_t debug_gs;
-extern uint16_t taGUI_MainScreenW;
-extern uint16_t taGUI_MainScreenH;
-extern uint16_t taGUI_MainScreenBPP;
-extern uint16_t taGUI_MainScreenStretch;
+
+// The engine that runs the guest: "General:Cpu" or --cpu. The recompiler is
+// the default where it is built; tracing, single steps and the code check
+// always use the interpreter.
+enum : uint8_t { ZOLV_CPU_INTERPRETER = 0, ZOLV_CPU_RECOMPILER = 1 };
+extern uint8_t zolvCpuEngine;
+// The engine named `name` ("interpreter" or "recompiler", any case) into
+// `engine`; false for any other name.
+bool ZolvCpuEngineByName(const char* name, uint8_t& engine);
+const char* ZolvCpuEngineName(uint8_t engine);
 
 // 1 when the last "General:Elf" value did not fit ElfToExecute and was
 // refused; ElfToExecute is then empty and start-up reports it.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "cpu/r5900.h"
 #include "gs/gs_snapshot.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"

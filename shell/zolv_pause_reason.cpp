@@ -30,6 +30,13 @@ ZolvRunOutcome ZolvDescribePause() {
         snprintf(text, sizeof text, "instruction %s not executed (pause stub, word 0x%8.8x)", name,
                  unsigned(p.word));
         break;
+    case PauseKind::Trap:
+        snprintf(text, sizeof text, "trap %s (word 0x%8.8x)", name, unsigned(p.word));
+        break;
+    case PauseKind::Breakpoint:
+        snprintf(text, sizeof text, "breakpoint %s code %u (word 0x%8.8x)", name, unsigned((p.word >> 6) & 0xFFFFF),
+                 unsigned(p.word));
+        break;
     case PauseKind::OutsideProgram: {
         uint8_t byte = 0;
         if (!ZolvReadGuestByte(uint32_t(p.pc), byte) || p.pc > 0xFFFFFFFFull)

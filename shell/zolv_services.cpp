@@ -4,9 +4,10 @@
 // executable path that the GS module's settings loader reads again.
 #include "cpu/pause.h"
 #include "cpu/r5900.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "gui/tagui_widget.h"
+#include "shell/zolv_panes.h"
 #include "memory/services.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"

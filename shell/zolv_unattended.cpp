@@ -6,7 +6,7 @@
 #include "gs/gs.h"
 #include "gs/gs_display.h"
 #include "gs/gs_settings.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 #include "shell/zolv_check.h"
@@ -63,6 +63,7 @@ void ZolvCommandLineAfterConfig(int configResult) {
         }
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
+    if (zolvOptions.hasCpu) zolvCpuEngine = zolvOptions.cpu;
 }
 
 void ZolvCommandLineAfterGsOpen() {

@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils libx11-dev
   zlib1g-dev xfonts-base
   clang libclang-rt-14-dev
+  libxbyak-dev
 )
 
 missing=()

@@ -104,19 +104,21 @@ TEST_F(LoadStoreTest, AlignedLoadsExtendByWidthAndKeepBits64To127) {
     }
 }
 
-TEST_F(LoadStoreTest, QuadwordsMoveAll128BitsAtAnyAddress) {
-    for (uint32_t a : {RAM, RAM + 4}) {
-        SCOPED_TRACE(a);
+// LQ and SQ ignore the low four bits of the address: from any address inside
+// a quadword they move that whole aligned quadword.
+TEST_F(LoadStoreTest, QuadwordsMoveTheAlignedQuadwordHoldingTheAddress) {
+    for (uint32_t offset : {0u, 4u, 15u}) {
+        SCOPED_TRACE(offset);
         SetUp();
-        access(LQ, a);
-        EXPECT_EQ(MipsCpu.gpr[RT].lo, le64(a));
-        EXPECT_EQ(MipsCpu.gpr[RT].hi, le64(a + 8));
+        access(LQ, RAM + offset);
+        EXPECT_EQ(MipsCpu.gpr[RT].lo, le64(RAM));
+        EXPECT_EQ(MipsCpu.gpr[RT].hi, le64(RAM + 8));
 
         MipsCpu.gpr[RT] = Quad{0x0706050403020100, 0x0F0E0D0C0B0A0908};
         const auto before = windowAt(RAM);
-        access(SQ, a + 0x10);
+        access(SQ, RAM + 0x10 + offset);
         auto want = before;
-        for (uint32_t i = 0; i < 16; ++i) want[a - RAM + 0x10 + i] = uint8_t(i);
+        for (uint32_t i = 0; i < 16; ++i) want[0x10 + i] = uint8_t(i);
         EXPECT_EQ(windowAt(RAM), want);
     }
 }

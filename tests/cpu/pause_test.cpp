@@ -65,21 +65,21 @@ TEST_F(PauseTest, EveryStoppingPositionRecordsItsKindAndName) {
         }
         freeMemoryPrefetchOpcode();
     }
-    EXPECT_EQ(stubs, 83);
+    EXPECT_EQ(stubs, 9);
     EXPECT_GT(none, 100);
 }
 
 TEST_F(PauseTest, TheFirstPauseOfABatchIsKept) {
-    // BGTZL (a pause stub) in the delay slot of a taken branch, then an
+    // COP2 (a pause stub) in the delay slot of a taken branch, then an
     // unassigned word at the target: the stub's pause is the one recorded.
-    Load({I(4, 0, 0, 1), 0x5C000000, 0x4C000000});
+    Load({I(4, 0, 0, 1), 0x48000000, 0x4C000000});
     testing::internal::CaptureStdout();
     Step(3);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(MipsCpu.pc, kProgram + 8);
     EXPECT_EQ(MipsPause.kind, PauseKind::PauseStub);
     EXPECT_EQ(MipsPause.pc, kProgram + 4);
-    EXPECT_STREQ(MipsPause.name, "BGTZL");
+    EXPECT_STREQ(MipsPause.name, "COP2");
     MipsCpuClearPause();
     EXPECT_EQ(MipsPause.kind, PauseKind::None);
 }

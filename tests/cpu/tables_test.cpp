@@ -38,11 +38,16 @@ TEST(OpcodeTables, KindsAddUpOverTheReachableMaps) {
     tally(cop1_bc1_map, c, executors);
     tally(cop1_s_map, c, executors);
     tally(cop1_W_L_map, c, executors);
-    EXPECT_EQ(c.executed, 100);
-    EXPECT_EQ(executors.size(), 100u) << "an executor serves two positions";
-    EXPECT_EQ(c.stubs, 83);
-    EXPECT_EQ(c.dispatch, 24);
-    EXPECT_EQ(c.executed + c.stubs + c.dispatch + c.none, 64 * 6 + 32 * 3 + 4);
+    for (const auto* sub : {&mmi0_map, &mmi1_map, &mmi2_map, &mmi3_map, &pmfhl_map, &pmthl_map})
+        tally(*sub, c, executors);
+    // 168 positions of the main maps, 84 of the multimedia sub-maps.
+    EXPECT_EQ(c.executed, 252);
+    EXPECT_EQ(executors.size(), 252u) << "an executor serves two positions";
+    // What needs hardware that is not modelled: COP2, LQC2, SQC2, BC0 and
+    // the five TLB and exception rows of C0.
+    EXPECT_EQ(c.stubs, 9);
+    EXPECT_EQ(c.dispatch, 30);
+    EXPECT_EQ(c.executed + c.stubs + c.dispatch + c.none, 64 * 6 + 32 * 3 + 4 + 32 * 6);
 }
 
 // Executed rows have an executor of their own; every pause stub shares
@@ -60,20 +65,25 @@ TEST(OpcodeTables, PositionsWithNamesOfTheirOwn) {
     const Position cases[] = {
         {"special 9", &special_map[9], "JALR ", OpcodeKind::Executed, JALR},
         {"special 12", &special_map[12], "SYSCALL", OpcodeKind::Executed, SYSCALL},
-        {"special 59", &special_map[59], "DSRA", OpcodeKind::PauseStub, PauseStub},
-        {"cop1.s 40", &cop1_s_map[40], "NI", OpcodeKind::PauseStub, PauseStub},
-        {"cop1.s 41", &cop1_s_map[41], "NI", OpcodeKind::PauseStub, PauseStub},
+        {"special 59", &special_map[59], "DSRA", OpcodeKind::Executed, DSRA},
+        {"cop1.s 40", &cop1_s_map[40], "NI", OpcodeKind::Executed, MAX_S},
+        {"cop1.s 41", &cop1_s_map[41], "NI", OpcodeKind::Executed, MIN_S},
         {"cop1.w 32", &cop1_W_L_map[32], "CVT_S", OpcodeKind::Executed, CVTS_W},
-        {"primary 23", &normal_map[23], "BGTZL", OpcodeKind::PauseStub, PauseStub},
+        {"primary 23", &normal_map[23], "BGTZL", OpcodeKind::Executed, BGTZL},
+        {"primary 18", &normal_map[18], "COP2", OpcodeKind::PauseStub, PauseStub},
         {"primary 28", &normal_map[28], "SPECIAL2", OpcodeKind::SubDispatch, SubDispatch, &special2_opc_map},
         {"primary 34", &normal_map[34], "LWL", OpcodeKind::Executed, LWL},
         {"primary 55", &normal_map[55], "LD", OpcodeKind::Executed, LD},
         {"cop0 31", &cop0_map[31], "C0", OpcodeKind::SubDispatch, SubDispatch, &cop0c0_opc_map},
         {"cop0c0 57", &cop0c0_map[57], "DI", OpcodeKind::Executed, DI},
         {"mmi 24", &special2_map[24], "MULT1", OpcodeKind::Executed, MULT1},
-        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::PauseStub, PauseStub},
-        {"bc1 2", &cop1_bc1_map[2], "BC1FL", OpcodeKind::PauseStub, PauseStub},
-        {"regimm 19", &regimm_map[19], "BGEZALL", OpcodeKind::PauseStub, PauseStub},
+        {"mmi 8", &special2_map[8], "MMI0", OpcodeKind::SubDispatch, SubDispatch, &mmi0_opc_map},
+        {"mmi 48", &special2_map[48], "PMFHL", OpcodeKind::SubDispatch, SubDispatch, &pmfhl_opc_map},
+        {"mmi1 27", &mmi1_map[27], "QFSRV", OpcodeKind::Executed, QFSRV},
+        {"pmfhl 2", &pmfhl_map[2], "PMFHL_SLW", OpcodeKind::Executed, PMFHL_SLW},
+        {"bc1 2", &cop1_bc1_map[2], "BC1FL", OpcodeKind::Executed, BC1FL},
+        {"regimm 19", &regimm_map[19], "BGEZALL", OpcodeKind::Executed, BGEZALL},
+        {"cop0c0 24", &cop0c0_map[24], "ERET", OpcodeKind::PauseStub, PauseStub},
         {"movcf 1", &cop1_movcf_map[1], "MOVT_fmt", OpcodeKind::PauseStub, PauseStub},
     };
     for (const Position& c : cases) {
@@ -111,7 +121,7 @@ TEST(OpcodeTables, SeparateColumnsFollowTheRows) {
     EXPECT_EQ(pspecial_opc[9], pJALR);
     EXPECT_STREQ(debug_special_opc[9], "JALR ");
     EXPECT_EQ(pnormal_opc[0], pSubDispatch);
-    EXPECT_EQ(pspecial_opc[59], pStoreExecutor) << "a pause stub's pre-decoder";
+    EXPECT_EQ(pnormal_opc[18], pStoreExecutor) << "a pause stub's pre-decoder";
     EXPECT_STREQ(debug_cop1_s_opc[40], "NI");
     // The BC1 names have eight slots of which four are empty.
     ASSERT_EQ(debug_cop1_bc1_opc.size(), 8u);
@@ -128,7 +138,14 @@ TEST(OpcodeTables, FinalRowFollowsTheSubMaps) {
     } cases[] = {
         {"all-zero word", 0x00000000, "NOP", OpcodeKind::Executed},
         {"SLL with operands", 0x00041080, "SLL", OpcodeKind::Executed},
-        {"PADDW inside MMI0", 0x70000008 | (0 << 6), "MMI0", OpcodeKind::PauseStub},
+        {"PADDW inside MMI0", 0x70000008 | (0 << 6), "PADDW", OpcodeKind::Executed},
+        {"MMI0 position 11 is none", 0x70000008 | (11 << 6), "NI", OpcodeKind::NoInstruction},
+        {"PEXCW inside MMI3", 0x70000029 | (30 << 6), "PEXCW", OpcodeKind::Executed},
+        {"QFSRV inside MMI1", 0x706416e8, "QFSRV", OpcodeKind::Executed},
+        {"PMFHL.SLW", 0x700018b0, "PMFHL_SLW", OpcodeKind::Executed},
+        {"PMFHL format 5 is none", 0x70000030 | (5 << 6), "NI", OpcodeKind::NoInstruction},
+        {"PMTHL format 1 is none", 0x70000031 | (1 << 6), "NI", OpcodeKind::NoInstruction},
+        {"LQC2 still pauses", 0xD8000000, "LQC2", OpcodeKind::PauseStub},
         {"ERET through C0 row 16", 0x42000018, "ERET", OpcodeKind::PauseStub},
         {"EI through C0 row 23", 0x42E00038, "EI", OpcodeKind::Executed},
         {"BC1TL", 0x45030004, "BC1TL", OpcodeKind::Executed},

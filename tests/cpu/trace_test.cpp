@@ -99,7 +99,7 @@ TEST_F(TraceTest, TakenBranchShowsItsLineThenTheSlotTwice) {
 }
 
 TEST_F(TraceTest, PauseStubRepeatsTheLineBeforeIt) {
-    Load({I(9, 8, 8, 1), R(39, 1, 2, 3) /* NOR */});
+    Load({I(9, 8, 8, 1), 0x48000000 /* COP2 */});
     debug_op = 1;
     Step(2);
     EXPECT_EQ(PaneLines(2), (std::vector<std::string>{"00100000: addiu t0,t0,   1", "00100000: addiu t0,t0,   1"}));

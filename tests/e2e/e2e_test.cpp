@@ -1,6 +1,7 @@
 // The installed zolv run from a scratch directory, with no window system, as a
 // guest program's test script would run it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -197,8 +198,9 @@ TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
     struct Case { const char* program; const char* marker; const char* names; };
     const Case cases[] = {
         {"unassigned", "bad_word", "unassigned instruction NI (word 0x4c000000)"},
-        {"pause_stub", "stub_word", "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
+        {"pause_stub", "stub_word", "instruction COP2 not executed (pause stub, word 0x48000000)"},
         {"kernel_ni", nullptr, "unassigned kernel call 26"},
+        {"divide_by_zero", nullptr, "trap TEQ (word 0x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -268,15 +270,15 @@ TEST_F(E2E, ATerminationSignalEndsAHeadlessRun) {
 
 TEST_F(E2E, AFrameLimitEndsARunWith124) {
     REQUIRE_GUEST(guest("forever"));
-    // The instruction limit only keeps a run without frames from going on forever.
+    // The instruction limit only keeps a broken pacing from running forever.
     const Outcome r = zolv({"--headless", "--max-frames=2", "--max-instructions=3000000", guest("forever")});
-    if (summaryOf(r).find("instruction limit 3000000 reached") != std::string::npos)
-        GTEST_SKIP() << "the frame pacing of this build presents no frames";
     EXPECT_EQ(r.status, 124) << r.err;
     EXPECT_NE(summaryOf(r).find("frame limit 2 reached"), std::string::npos) << r.err;
-    // A frame follows every 100 000 instructions and a little more.
+    // A frame comes with the turn that passes 100 000 instructions since the
+    // last one; a turn runs 1000 steps (a branch and its delay slot count
+    // two), and the run ends with the second frame's turn.
     EXPECT_GT(instructionsOf(r), 200000u);
-    EXPECT_LT(instructionsOf(r), 300000u);
+    EXPECT_LT(instructionsOf(r), 204000u);
 }
 
 TEST_F(E2E, ALimitEndsAWindowedRunToo) {
@@ -321,7 +323,7 @@ TEST_F(E2E, CheckListsEachWordTheInterpreterWouldNotExecute) {
     struct Case { const char* program; const char* marker; const char* word; const char* name; const char* kind; };
     const Case cases[] = {
         {"unassigned", "bad_word", "4c000000", "NI", "no instruction"},
-        {"pause_stub", "stub_word", "5c000000", "BGTZL", "pause stub"},
+        {"pause_stub", "stub_word", "48000000", "COP2", "pause stub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -369,4 +371,18 @@ TEST_F(E2E, HelpAndVersion) {
     const Outcome version = zolv({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "zolv 0.4\n");
+}
+
+// A program adds a SIF0 completion handler, enables it and asks for a SIF
+// DMA transfer: the handler runs once and the program carries on after the
+// request, with its registers and stack as before, to its own Exit.
+TEST_F(E2E, ADmaCompletionHandlerRunsOnceAndHandsTheProgramBack) {
+    REQUIRE_GUEST(guest("sif_handler"));
+    const Outcome r = zolv({"--headless", "--max-instructions", "1000000", guest("sif_handler")});
+    EXPECT_EQ(r.status, 0) << "failed check " << r.status << "\n" << r.err;
+    EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 0"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.outLines.begin(), r.outLines.end(), "End Handler"), 1);
+    bool started = false;
+    for (const std::string& l : r.outLines) started |= l.rfind("Exec Handler at ", 0) == 0;
+    EXPECT_TRUE(started) << r.out;
 }

@@ -276,6 +276,10 @@ TEST_F(Gs, EveryWriteReselectsTheContextOfThePrimitiveInUse) {
         EXPECT_EQ(zBuf, vRamUL + 7 * 2048);
     }
     EXPECT_EQ(_gsfb[0].fbw, 0);
+    writeReg(0x4d, 9);
+    EXPECT_EQ(fBuf, vRamUL + 9 * 2048) << "a FRAME write moves the current frame buffer at once";
+    writeReg(0x4f, 11);
+    EXPECT_EQ(zBuf, vRamUL + 11 * 2048);
 }
 
 TEST_F(Gs, BitbltbufWidthsAndTheLastWidthRule) {

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint32_t kAddiu = 0x25080001;   // addiu t0, t0, 1
-constexpr uint32_t kNor = 0x00041027;     // nor v0, zero, a0: SPECIAL 39, a pause stub
+constexpr uint32_t kEret = 0x42000018;    // eret: COP0 C0 24, a pause stub
 constexpr uint32_t kCop2 = 0x48000000;    // primary 18, a pause stub
 constexpr uint32_t kNi = 0x4C000000;      // primary 19, no instruction
 constexpr uint32_t kBase = 0x00100000;
@@ -23,7 +23,7 @@ void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 // A one-segment ELF at 0x00100000: five words of code (.text, executable)
 // followed by two data words that decode as a stub and as no instruction.
 std::vector<uint8_t> fixture(bool withSections) {
-    const uint32_t words[] = {kAddiu, kNor, 0, kCop2, kNi, kNor, kNi};
+    const uint32_t words[] = {kAddiu, kEret, 0, kCop2, kNi, kEret, kNi};
     const size_t codeOff = 0x80, shOff = 0x100;
     std::vector<uint8_t> f(shOff + 3 * 40, 0);
     memcpy(f.data(), "\x7f" "ELF\x01\x01\x01", 7);
@@ -77,7 +77,7 @@ void expectWords(const CodeCheckReport& r, const std::vector<Found>& want) {
 }
 
 const std::vector<Found> kCodeFindings = {
-    {kBase + 4, kNor, "special_opc", "NOR", "pause stub"},
+    {kBase + 4, kEret, "cop0c0_opc", "ERET", "pause stub"},
     {kBase + 12, kCop2, "normal_opc", "COP2", "pause stub"},
     {kBase + 16, kNi, "normal_opc", "NI", "no instruction"},
 };
@@ -96,7 +96,7 @@ TEST(CodeCheck, WithoutSectionsTheWholeFirstSegmentIsCode) {
     ASSERT_TRUE(CodeCheckImage(f.data(), f.size(), &r)) << r.error;
     EXPECT_EQ(r.codeWords, 7u);
     std::vector<Found> want = kCodeFindings;
-    want.push_back({kBase + 20, kNor, "special_opc", "NOR", "pause stub"});
+    want.push_back({kBase + 20, kEret, "cop0c0_opc", "ERET", "pause stub"});
     want.push_back({kBase + 24, kNi, "normal_opc", "NI", "no instruction"});
     expectWords(r, want);
 }
@@ -122,7 +122,7 @@ TEST(CodeCheck, PrintsOneLinePerWord) {
     CodeCheckPrint(r, stdout);
     fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "00100004: 00041027 special_opc NOR (pause stub)\n"
+              "00100004: 42000018 cop0c0_opc ERET (pause stub)\n"
               "0010000c: 48000000 normal_opc COP2 (pause stub)\n"
               "00100010: 4c000000 normal_opc NI (no instruction)\n"
               "5 code words, 3 the interpreter stops on\n");

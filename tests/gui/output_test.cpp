@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "gui/tagui.h"
+#include "shell/zolv_panes.h"
 #include "support/capture.h"
 
 TEST(OutputFunctions, EachWritesItsOwnPaneLiterally) {

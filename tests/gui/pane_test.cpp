@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 #include "font/bfont.h"
-#include "gui/main_screen.h"
 #include "gui/tagui.h"
 #include "support/capture.h"
 
@@ -259,24 +258,24 @@ TEST_F(PaneTest, FullScreenImageIsScaledToTheDisplay) {
     w.image = nullptr;
 }
 
-TEST_F(PaneTest, MainScreenIsReleasedOnceWhoeverGoesFirst) {
-    for (bool paneFirst : {true, false}) {
-        SCOPED_TRACE(paneFirst ? "pane first" : "GS module first");
-        MainScreen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
-        taGUIwidget w;
-        taGUIwidget_init(&w, 1, 0, 0, 10, 30, "");
-        w.id = 0;
-        w.AttachImage(&w, MainScreen);
-        if (!paneFirst) ReleaseMainScreen();
-        taGUIwidget_image_internal_draw(&w, &gui);  // a released image is not drawn
-        testing::internal::CaptureStdout();
-        taGUIwidget_FreeImage(&w);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Widget 0 : Free 1 SDL_Surface\n");
-        EXPECT_EQ(MainScreen, nullptr);
-        ReleaseMainScreen();  // the other releaser finds nothing left
-    }
-    // Any other image is the pane's own to free (the leak checker watches).
+TEST_F(PaneTest, APaneFreesTheImageItOwnsAndNeverOneItOnlyShows) {
+    // Shown only: the pane lets it go, its owner frees it (the leak checker
+    // and the sanitizer build watch both ways).
+    SDL_Surface* borrowed = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    ASSERT_NE(borrowed, nullptr);
     taGUIwidget w;
+    taGUIwidget_init(&w, 1, 0, 0, 10, 30, "");
+    w.id = 0;
+    taGUIwidget_showImage(&w, borrowed);
+    EXPECT_EQ(taGUIwidget_currentImage(&w), borrowed);
+    testing::internal::CaptureStdout();
+    taGUIwidget_FreeImage(&w);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Widget 0 : Free 1 SDL_Surface\n");
+    EXPECT_EQ(w.image, nullptr);
+    SDL_FillRect(borrowed, nullptr, 0);   // still alive
+    SDL_FreeSurface(borrowed);
+
+    // Attached: the pane's own to free.
     taGUIwidget_init(&w, 1, 0, 0, 10, 30, "");
     w.AttachImage(&w, SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0, 0, 0, 0));
     testing::internal::CaptureStdout();

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include "kernel/ps2bios.h"
+#include "memory/r5900_memory.h"
 #include "shell/zolv_config.h"
 #include "syscall_test_util.h"
 
@@ -20,7 +21,8 @@ const std::pair<int, int> kUnassigned[] = {
 
 // Calls that answer and step past the syscall today; every other assigned
 // call pauses on it.
-const std::set<int> kWorking = {2, 60, 61, 64, 65, 68, 100, 112, 120, 122, 143, 144, 156};
+const std::set<int> kWorking = {2,   18,  22,  60,  61,  64,  65,  68,  100, 112,
+                                 113, 119, 120, 122, 143, 144, 156};
 
 std::set<int> unassignedNumbers() {
     std::set<int> s;
@@ -32,11 +34,17 @@ std::set<int> unassignedNumbers() {
 class SyscallTable : public testing::Test {
 protected:
     void SetUp() override {
+        // The DMA calls read and write D_STAT through the address map.
+        ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
+                    MipsBiosMemoryAlloc());
         ResetCpuForSyscall(kPc);
         debug_print_syscall = 0;
         Ps2Bios.semaCount = 0;
     }
-    void TearDown() override { debug_print_syscall = 0; }
+    void TearDown() override {
+        debug_print_syscall = 0;
+        FreeAllMemory();
+    }
 };
 
 TEST_F(SyscallTable, UnassignedNumbersShareTheNotImplementedEntry) {

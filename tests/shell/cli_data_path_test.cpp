@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
-#include "shell/zolv_data_path.h"
+#include "gui/data_path.h"
 
 namespace {
 

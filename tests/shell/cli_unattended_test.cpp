@@ -83,8 +83,12 @@ TEST_F(CliUnattended, APauseIsNamedFromWhatItsPauserRecorded) {
         {"pausing kernel call", 0x0000000C, 6, 0, ZolvEndReason::Paused, 0, "kernel call SYSCALL_LoadPS2Exe (6) paused"},
         {"unassigned instruction", 0x4C000000, 0, 0, ZolvEndReason::Paused, 0,
          "unassigned instruction NI (word 0x4c000000)"},
-        {"pause stub", 0x5C000000, 0, 0, ZolvEndReason::Paused, 0,
-         "instruction BGTZL not executed (pause stub, word 0x5c000000)"},
+        {"pause stub", 0x48000000, 0, 0, ZolvEndReason::Paused, 0,
+         "instruction COP2 not executed (pause stub, word 0x48000000)"},
+        {"trap whose condition holds (teq zero,zero)", 0x00000034, 0, 0, ZolvEndReason::Paused, 0,
+         "trap TEQ (word 0x00000034)"},
+        {"breakpoint (break 7)", 0x000001CD, 0, 0, ZolvEndReason::Paused, 0,
+         "breakpoint BREAK code 7 (word 0x000001cd)"},
         {"refused load (lw v0,16(zero))", 0x8C020010, 0, 0, ZolvEndReason::Paused, 0,
          "paused by the instruction at 0x00100040 (the log tells why)"},
     };
@@ -101,9 +105,9 @@ TEST_F(CliUnattended, APauseIsNamedFromWhatItsPauserRecorded) {
     }
     // The same word at pc names nothing once the CPU ran on: the record, not
     // the word, tells why.
-    stepWords({0x5C000000});
+    stepWords({0x48000000});
     putWord(kPc, 0x4C000000);
-    EXPECT_EQ(ZolvDescribePause().detail, "instruction BGTZL not executed (pause stub, word 0x5c000000)");
+    EXPECT_EQ(ZolvDescribePause().detail, "instruction COP2 not executed (pause stub, word 0x48000000)");
 
     struct Outside { const char* what; uint64_t pc; const char* detail; };
     const Outside outside[] = {

@@ -8,8 +8,9 @@
 #include <unistd.h>
 #include <vector>
 #include "cpu/r5900.h"
+#include "dma/dma_state.h"
 #include "gs/gs.h"
-#include "gui/main_screen.h"
+#include "shell/zolv_main_screen.h"
 #include "gui/tagui.h"
 #include "kernel/ps2bios.h"
 #include "loader/elf_file.h"
@@ -150,7 +151,7 @@ TEST_F(PhasesTest, StartUpRunsEveryStepThenInstallsTheRunProcedure) {
     MipsCpu.instructionCount = 99;
     MipsCpu.runMode = 1;
     Ps2Bios.semaCount = 3;
-    Ps2Bios.dmaTransferCount = 7;
+    DmaState.dmaTransferCount = 7;
 
     testing::internal::CaptureStdout();
     int turns = 0;
@@ -188,7 +189,7 @@ TEST_F(PhasesTest, StartUpRunsEveryStepThenInstallsTheRunProcedure) {
     EXPECT_EQ(MipsCpu.cop0[15][0], 0x2E20u);
     EXPECT_EQ(MipsCpu.instructionCount, 0u);
     EXPECT_EQ(Ps2Bios.semaCount, 0);
-    EXPECT_EQ(Ps2Bios.dmaTransferCount, 0u);
+    EXPECT_EQ(DmaState.dmaTransferCount, 0u);
     for (int k = 0; k < 32; k++) {
         MipsCpu.fpr[k].lo = 0;
         *MipsCpu.fprPtr[k] = 1.5f;
@@ -287,9 +288,9 @@ TEST_F(PhasesTest, ShutdownStepsOneTurnEachAndTheLoopEndsAtTheLast) {
     EXPECT_EQ(PaneLines(1).size(), log.size());
 }
 
-// The video image has two releasers, GSclose and the video pane; followed by
-// main's own last release, each order leaves exactly one free (the sanitizer
-// build reports a second one).
+// The video image is the shell's: GSclose gives it back, the video pane only
+// lets go of it, and main's own last release finds it gone or frees it; each
+// order leaves exactly one free (the sanitizer build reports a second one).
 TEST_F(PhasesTest, VideoImageIsReleasedOnceWhicheverReleaserRuns) {
     for (bool gsOpened : {true, false}) {
         SCOPED_TRACE(gsOpened ? "after a normal shutdown" : "start-up stopped before the GS opened");
@@ -297,10 +298,12 @@ TEST_F(PhasesTest, VideoImageIsReleasedOnceWhicheverReleaserRuns) {
             MainScreen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0x00FF0000, 0x0000FF00,
                                               0x000000FF, 0xFF000000);
         taGUIwidget& video = ZolvGUI.widgets[0];
-        ASSERT_NE(video.AttachImage, nullptr);
-        video.AttachImage(&video, MainScreen);
+        taGUIwidget_showImage(&video, MainScreen);
         testing::internal::CaptureStdout();
-        if (gsOpened) GSclose();
+        if (gsOpened) {
+            GSclose();
+            EXPECT_EQ(video.image, nullptr) << "the pane no longer shows a freed image";
+        }
         if (video.Free) video.Free(&video);
         ReleaseMainScreen();
         testing::internal::GetCapturedStdout();

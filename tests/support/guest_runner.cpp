@@ -3,10 +3,12 @@
 #include <cstring>
 #include <vector>
 #include "cpu/r5900.h"
+#include "dma/dma_state.h"
 #include "kernel/ps2bios.h"
 #include "loader/elf_file.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_devices.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ void resetCpuLikeStartUp() {
     MipsCpu.pc = MipsCpu.entryPoint;
     MipsCpu.gpr[28].lo = 0x0000000081F80000;
     MipsCpu.gpr[29].lo = 0x0000000081F00000;
-    Ps2Bios.dmaTransferCount = 0;
+    DmaState.dmaTransferCount = 0;
     MipsCpu.cop0[12][0] = 0x10900001;
     MipsCpu.cop0[15][0] = 0x2E20;
     MipsCpu.instructionCount = 0;
@@ -46,6 +48,7 @@ uint8_t GuestLoad(const char* path) {
     // Each program starts from the zero state a fresh process would have.
     MipsCpu = MipsCpuRecord{};
     debug_op = 0;
+    ZolvConnectDevices();
     if (!ElfOpenFile(path)) return 0;
     uint8_t ok = MipsMemoryAlloc();
     ok &= MipsSpecialAreaMemoryAlloc();

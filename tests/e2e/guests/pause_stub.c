@@ -1,7 +1,8 @@
-/* Runs into BGTZL, which the interpreter names but does not execute. */
+/* Runs into COP2, which needs the vector unit: the interpreter names it but
+   does not execute it. */
 #include "guest.h"
 
 int main(void) {
-    __asm__ volatile(".globl stub_word\nstub_word:\n\t.word 0x5C000000\n\tnop\n");
+    __asm__ volatile(".globl stub_word\nstub_word:\n\t.word 0x48000000\n\tnop\n");
     return 0;
 }

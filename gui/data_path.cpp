@@ -1,5 +1,5 @@
 // Finds data files for a program run from any directory.
-#include "shell/zolv_data_path.h"
+#include "gui/data_path.h"
 #include <unistd.h>
 
 #ifndef ZOLV_DATA_DIR

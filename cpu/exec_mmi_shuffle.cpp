@@ -1,0 +1,195 @@
+// Lane rearrangement of the multimedia set: extend (interleave), pack,
+// interleave halfwords, copy doublewords and halfwords, exchange, reverse and
+// rotate, and the 1-5-5-5 pixel extend and pack.
+#include "cpu/executors.h"
+#include "cpu/mmi_lanes.h"
+
+namespace {
+
+void next() { MipsCpu.pc += 4; }
+
+// Interleaves lanes first..first+count/2-1 of rt (even result lanes) and rs
+// (odd result lanes): the lower or upper half of both operands.
+template <typename T>
+void extend(const DecodedInstruction& d, int first) {
+    const Lanes<T> s = gprLanes<T>(d.rs), t = gprLanes<T>(d.rt);
+    Lanes<T> r;
+    for (int i = 0; i < Lanes<T>::count / 2; ++i) {
+        r[2 * i] = t[first + i];
+        r[2 * i + 1] = s[first + i];
+    }
+    setGpr(d.rd, quadOf(r));
+}
+
+// Keeps the even lanes: those of rt fill the lower half, those of rs the upper.
+template <typename T>
+void pack(const DecodedInstruction& d) {
+    const Lanes<T> s = gprLanes<T>(d.rs), t = gprLanes<T>(d.rt);
+    constexpr int half = Lanes<T>::count / 2;
+    Lanes<T> r;
+    for (int i = 0; i < half; ++i) {
+        r[i] = t[2 * i];
+        r[half + i] = s[2 * i];
+    }
+    setGpr(d.rd, quadOf(r));
+}
+
+// rd lane i = rt lane order[i].
+template <typename T>
+void permuteRt(const DecodedInstruction& d, const int (&order)[Lanes<T>::count]) {
+    const Lanes<T> t = gprLanes<T>(d.rt);
+    Lanes<T> r;
+    for (int i = 0; i < Lanes<T>::count; ++i) r[i] = t[order[i]];
+    setGpr(d.rd, quadOf(r));
+}
+
+}  // namespace
+
+void PEXTLW() {
+    if (tracing()) traceMmiRdRsRt("pextlw");
+    extend<uint32_t>(cur(), 0);
+    next();
+}
+void PEXTUW() {
+    if (tracing()) traceMmiRdRsRt("pextuw");
+    extend<uint32_t>(cur(), 2);
+    next();
+}
+void PEXTLH() {
+    if (tracing()) traceMmiRdRsRt("pextlh");
+    extend<uint16_t>(cur(), 0);
+    next();
+}
+void PEXTUH() {
+    if (tracing()) traceMmiRdRsRt("pextuh");
+    extend<uint16_t>(cur(), 4);
+    next();
+}
+void PEXTLB() {
+    if (tracing()) traceMmiRdRsRt("pextlb");
+    extend<uint8_t>(cur(), 0);
+    next();
+}
+void PEXTUB() {
+    if (tracing()) traceMmiRdRsRt("pextub");
+    extend<uint8_t>(cur(), 8);
+    next();
+}
+void PPACW() {
+    if (tracing()) traceMmiRdRsRt("ppacw");
+    pack<uint32_t>(cur());
+    next();
+}
+void PPACH() {
+    if (tracing()) traceMmiRdRsRt("ppach");
+    pack<uint16_t>(cur());
+    next();
+}
+void PPACB() {
+    if (tracing()) traceMmiRdRsRt("ppacb");
+    pack<uint8_t>(cur());
+    next();
+}
+
+// Lower four halfwords of rt in the even lanes, upper four of rs in the odd.
+void PINTH() {
+    if (tracing()) traceMmiRdRsRt("pinth");
+    const DecodedInstruction& d = cur();
+    const Lanes<uint16_t> s = gprLanes<uint16_t>(d.rs), t = gprLanes<uint16_t>(d.rt);
+    Lanes<uint16_t> r;
+    for (int i = 0; i < 4; ++i) {
+        r[2 * i] = t[i];
+        r[2 * i + 1] = s[4 + i];
+    }
+    setGpr(d.rd, quadOf(r));
+    next();
+}
+
+// The even halfwords of rt and rs, alternating.
+void PINTEH() {
+    if (tracing()) traceMmiRdRsRt("pinteh");
+    const DecodedInstruction& d = cur();
+    const Lanes<uint16_t> s = gprLanes<uint16_t>(d.rs), t = gprLanes<uint16_t>(d.rt);
+    Lanes<uint16_t> r;
+    for (int i = 0; i < 4; ++i) {
+        r[2 * i] = t[2 * i];
+        r[2 * i + 1] = s[2 * i];
+    }
+    setGpr(d.rd, quadOf(r));
+    next();
+}
+
+void PCPYLD() {
+    if (tracing()) traceMmiRdRsRt("pcpyld");
+    const DecodedInstruction& d = cur();
+    setGpr(d.rd, Quad{MipsCpu.gpr[d.rt].lo, MipsCpu.gpr[d.rs].lo});
+    next();
+}
+void PCPYUD() {
+    if (tracing()) traceMmiRdRsRt("pcpyud");
+    const DecodedInstruction& d = cur();
+    setGpr(d.rd, Quad{MipsCpu.gpr[d.rs].hi, MipsCpu.gpr[d.rt].hi});
+    next();
+}
+
+void PCPYH() {
+    if (tracing()) traceMmiRdRt("pcpyh");
+    static constexpr int order[8] = {0, 0, 0, 0, 4, 4, 4, 4};
+    permuteRt<uint16_t>(cur(), order);
+    next();
+}
+void PEXEH() {
+    if (tracing()) traceMmiRdRt("pexeh");
+    static constexpr int order[8] = {2, 1, 0, 3, 6, 5, 4, 7};
+    permuteRt<uint16_t>(cur(), order);
+    next();
+}
+void PEXCH() {
+    if (tracing()) traceMmiRdRt("pexch");
+    static constexpr int order[8] = {0, 2, 1, 3, 4, 6, 5, 7};
+    permuteRt<uint16_t>(cur(), order);
+    next();
+}
+void PREVH() {
+    if (tracing()) traceMmiRdRt("prevh");
+    static constexpr int order[8] = {3, 2, 1, 0, 7, 6, 5, 4};
+    permuteRt<uint16_t>(cur(), order);
+    next();
+}
+void PEXEW() {
+    if (tracing()) traceMmiRdRt("pexew");
+    static constexpr int order[4] = {2, 1, 0, 3};
+    permuteRt<uint32_t>(cur(), order);
+    next();
+}
+void PEXCW() {
+    if (tracing()) traceMmiRdRt("pexcw");
+    static constexpr int order[4] = {0, 2, 1, 3};
+    permuteRt<uint32_t>(cur(), order);
+    next();
+}
+void PROT3W() {
+    if (tracing()) traceMmiRdRt("prot3w");
+    static constexpr int order[4] = {1, 2, 0, 3};
+    permuteRt<uint32_t>(cur(), order);
+    next();
+}
+
+// A 1-5-5-5 pixel in the low halfword of each word becomes 8 bits per
+// channel (the five bits at the top of each byte) with the flag in bit 31.
+void PEXT5() {
+    if (tracing()) traceMmiRdRt("pext5");
+    packedRt<uint32_t>(cur(), [](uint32_t x) {
+        return ((x & 0x1F) << 3) | (((x >> 5) & 0x1F) << 11) | (((x >> 10) & 0x1F) << 19) |
+               (((x >> 15) & 1) << 31);
+    });
+    next();
+}
+void PPAC5() {
+    if (tracing()) traceMmiRdRt("ppac5");
+    packedRt<uint32_t>(cur(), [](uint32_t x) {
+        return ((x >> 3) & 0x1F) | (((x >> 11) & 0x1F) << 5) | (((x >> 19) & 0x1F) << 10) |
+               (((x >> 31) & 1) << 15);
+    });
+    next();
+}

@@ -1,0 +1,34 @@
+// The block recompiler: guest code translated into host code a block at a
+// time and run in place of the interpreter's steps. It keeps the
+// interpreter's semantics exactly: every instruction it does not translate
+// runs through its decoded record's executor, and whatever it cannot run as a
+// block (the tail of a batch, a branch in a delay slot, a paused CPU) runs
+// through the stepper itself.
+#pragma once
+#include <cstdint>
+
+// True when this build carries the recompiler (an x86-64 host with xbyak).
+bool JitBuilt();
+
+// Runs `steps` steps, with the same result as calling MipsUpdateCpu that many
+// times. `interpreterStep` is what runs a step the recompiler leaves to the
+// interpreter (the run procedure passes its own stepper, so that anything
+// watching the steps sees these). Without the recompiler every step goes
+// there.
+void JitRunSteps(uint32_t steps, void (*interpreterStep)());
+
+// Drops every translation (the next steps translate afresh).
+void JitFlush();
+
+// Counters since the process started, for the benchmarks and tests.
+struct JitStats {
+    uint64_t blocksCompiled;
+    uint64_t blocksInvalidated;
+    uint64_t flushes;
+    uint64_t links;
+    uint64_t interpretedSteps;   // steps handed to the interpreter
+};
+JitStats JitGetStats();
+
+// The size of the code cache; a full cache is flushed whole.
+constexpr uint32_t JIT_CACHE_SIZE = 32u << 20;

@@ -1,0 +1,149 @@
+// Block records: lookup by guest pc, links between blocks, and dropping the
+// blocks whose code the guest overwrote.
+#include <cstring>
+#include <unordered_map>
+#include "cpu/jit/jit.h"
+#include "cpu/jit/jit_internal.h"
+#include "memory/code_watch.h"
+
+namespace jit {
+
+Table table;
+JitStats stats;
+
+namespace {
+
+std::vector<Block> blocks;
+// Blocks by watched page; an entry may name a block dropped since.
+std::unordered_map<uint32_t, std::vector<int32_t>> blocksOfPage;
+
+constexpr uint8_t WATCH_THIS = 1;   // the page holds translated words
+constexpr uint8_t WATCH_NEXT = 2;   // the next page does: a store may run into it
+
+uint32_t pageOf(uint64_t address) { return uint32_t(address & (MAIN_RAM_SIZE - 1)) >> CODE_WATCH_PAGE_BITS; }
+
+void writeJump(uint8_t* site, const uint8_t* to) {
+    const int32_t rel = int32_t(to - (site + 5));
+    std::memcpy(site + 1, &rel, 4);
+}
+
+void forgetPage(uint32_t page) {
+    MipsCodeWatch[page] &= uint8_t(~WATCH_THIS);
+    if (page > 0) MipsCodeWatch[page - 1] &= uint8_t(~WATCH_NEXT);
+    blocksOfPage.erase(page);
+}
+
+void dropBlock(int32_t id) {
+    Block& b = blocks[size_t(id)];
+    if (!b.valid) return;
+    b.valid = false;
+    for (const LinkSite& s : b.incoming) writeJump(s.jump, s.stub);
+    b.incoming.clear();
+    const int64_t i = wordIndex(b.startPc);
+    if (i >= 0 && table.blockOfWord[size_t(i)] == id) {
+        table.blockOfWord[size_t(i)] = -1;
+        table.entryOfWord[size_t(i)] = nullptr;
+    }
+    ++stats.blocksInvalidated;
+}
+
+}  // namespace
+
+void syncTable() {
+    const MipsDecodedRange now = MipsCpuDecodedRange();
+    if (now.generation == table.range.generation && now.records == table.range.records &&
+        table.blockOfWord.size() == now.count)
+        return;
+    dropAllBlocks();
+    table.range = now;
+    table.blockOfWord.assign(now.count, -1);
+    table.entryOfWord.assign(now.count, nullptr);
+}
+
+int64_t wordIndex(uint64_t pc) {
+    const uint64_t offset = pc - table.range.start;
+    if ((offset & 3) != 0 || (offset >> 2) >= table.range.count || !table.range.records) return -1;
+    return int64_t(offset >> 2);
+}
+
+int32_t blockAt(uint64_t pc) {
+    const int64_t i = wordIndex(pc);
+    return i < 0 ? -1 : table.blockOfWord[size_t(i)];
+}
+
+Block& block(int32_t id) { return blocks[size_t(id)]; }
+
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry) {
+    const int32_t id = int32_t(blocks.size());
+    blocks.push_back(Block{startPc, endPc, entry, true, {}});
+    const int64_t i = wordIndex(startPc);
+    table.blockOfWord[size_t(i)] = id;
+    table.entryOfWord[size_t(i)] = entry;
+    for (uint32_t p = pageOf(startPc); p <= pageOf(endPc - 1); ++p) {
+        MipsCodeWatch[p] |= WATCH_THIS;
+        if (p > 0) MipsCodeWatch[p - 1] |= WATCH_NEXT;
+        blocksOfPage[p].push_back(id);
+    }
+    ++stats.blocksCompiled;
+    return id;
+}
+
+void link(uint8_t* site, int32_t id) {
+    Block& b = blocks[size_t(id)];
+    int32_t rel;
+    std::memcpy(&rel, site + 1, 4);
+    uint8_t* stub = site + 5 + rel;
+    if (stub == b.entry) return;
+    cacheWritable(true);
+    writeJump(site, b.entry);
+    cacheWritable(false);
+    b.incoming.push_back({site, stub});
+    ++stats.links;
+}
+
+void dropAllBlocks() {
+    blocks.clear();
+    blocksOfPage.clear();
+    std::memset(MipsCodeWatch, 0, sizeof MipsCodeWatch);
+    std::fill(table.blockOfWord.begin(), table.blockOfWord.end(), -1);
+    std::fill(table.entryOfWord.begin(), table.entryOfWord.end(), nullptr);
+    cacheDropBlocks();
+}
+
+// A store touched a watched page: drop the blocks whose words it overlaps.
+// The block that made the store may be among them; it leaves as soon as its
+// step is done, since its next words may be the ones just written.
+void noteCodeWritten(uint32_t offset, uint32_t length) {
+    const uint32_t first = pageOf(offset), last = pageOf(offset + length - 1);
+    const uint64_t lo = offset & (MAIN_RAM_SIZE - 1), hi = lo + length;
+    bool writableNow = false;
+    for (uint32_t p = first;; p = (p + 1) & (CODE_WATCH_PAGES - 1)) {
+        auto it = blocksOfPage.find(p);
+        if (it != blocksOfPage.end()) {
+            std::vector<int32_t>& ids = it->second;
+            size_t kept = 0;
+            for (int32_t id : ids) {
+                Block& b = blocks[size_t(id)];
+                if (!b.valid) continue;
+                // Block ranges are main RAM offsets too: the decoded table
+                // never reaches past main RAM.
+                if (b.startPc < hi && lo < b.endPc) {
+                    if (!writableNow) {
+                        cacheWritable(true);
+                        writableNow = true;
+                    }
+                    dropBlock(id);
+                    rt.breakRequested = 1;
+                    continue;
+                }
+                ids[kept++] = id;
+            }
+            ids.resize(kept);
+            if (kept == 0) forgetPage(p);
+        }
+        if (p == last) break;
+    }
+    if (writableNow) cacheWritable(false);
+}
+
+}  // namespace jit

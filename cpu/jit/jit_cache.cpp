@@ -1,0 +1,104 @@
+// The code cache: one fixed mapping holding the entry and exit routines and
+// then the blocks, one after the other. It is either writable or executable,
+// never both; emitting and patching switch it for their duration.
+#include <sys/mman.h>
+#include <cstdio>
+#include "cpu/jit/jit.h"
+#include "cpu/jit/jit_internal.h"
+#include "memory/code_watch.h"
+#include "memory/r5900_memory.h"
+
+namespace jit {
+
+Runtime rt;
+
+namespace {
+
+uint8_t* base = nullptr;
+uint8_t* blocksStart = nullptr;
+uint8_t* cursor = nullptr;
+bool failed = false;
+bool writable = false;
+void (*enterRoutine)(const uint8_t*, uint64_t) = nullptr;
+const uint8_t* exitRoutine = nullptr;
+
+void protect(bool w) {
+    if (writable == w) return;
+    if (mprotect(base, JIT_CACHE_SIZE, w ? PROT_READ | PROT_WRITE : PROT_READ | PROT_EXEC) != 0) {
+        std::perror("jit: mprotect");
+        return;
+    }
+    writable = w;
+}
+
+// enter(entry, steps): saves the callee-saved registers the blocks use, loads
+// their fixed values and jumps to the block. The exit routine stores the
+// steps left and returns to enter's caller.
+bool emitRoutines() {
+    using namespace Xbyak::util;
+    Xbyak::CodeGenerator g(4096, base);
+    enterRoutine = g.getCurr<void (*)(const uint8_t*, uint64_t)>();
+    g.push(rbx);
+    g.push(rbp);
+    g.push(r12);
+    g.push(r13);
+    g.push(r14);
+    g.push(r15);
+    g.sub(rsp, 8);   // six pushes and the return address: realign for calls
+    g.mov(rbx, reinterpret_cast<uintptr_t>(&MipsCpu));
+    g.mov(rbp, reinterpret_cast<uintptr_t>(&rt));
+    g.mov(r12, rsi);
+    g.mov(rax, reinterpret_cast<uintptr_t>(&MipsMemory));
+    g.mov(r13, qword[rax]);
+    g.mov(r14, reinterpret_cast<uintptr_t>(&MipsCodeWatch[0]));
+    g.jmp(rdi);
+    g.align(16);
+    exitRoutine = g.getCurr();
+    g.mov(qword[rbp + int32_t(offsetof(Runtime, stepsLeft))], r12);
+    g.add(rsp, 8);
+    g.pop(r15);
+    g.pop(r14);
+    g.pop(r13);
+    g.pop(r12);
+    g.pop(rbp);
+    g.pop(rbx);
+    g.ret();
+    g.align(64);
+    if (Xbyak::GetError()) return false;
+    blocksStart = const_cast<uint8_t*>(g.getCurr());
+    return true;
+}
+
+}  // namespace
+
+bool cacheReady() {
+    if (base) return true;
+    if (failed) return false;
+    void* p = mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        std::perror("jit: mmap");
+        failed = true;
+        return false;
+    }
+    base = static_cast<uint8_t*>(p);
+    writable = true;
+    if (!emitRoutines()) {
+        munmap(base, JIT_CACHE_SIZE);
+        base = nullptr;
+        failed = true;
+        return false;
+    }
+    cursor = blocksStart;
+    protect(false);
+    return true;
+}
+
+uint8_t* cacheCursor() { return cursor; }
+size_t cacheFree() { return size_t(base + JIT_CACHE_SIZE - cursor); }
+void cacheAdvance(uint8_t* newCursor) { cursor = newCursor; }
+void cacheDropBlocks() { cursor = blocksStart; }
+void cacheWritable(bool w) { protect(w); }
+void cacheEnter(const uint8_t* entry, uint32_t steps) { enterRoutine(entry, steps); }
+const uint8_t* cacheExitRoutine() { return exitRoutine; }
+
+}  // namespace jit

@@ -1,0 +1,273 @@
+// The pieces every translation is made of (accounting for steps and
+// instructions, calls to executors, the checks after them, the exits), and
+// the block builder that strings instructions into a block.
+#include <cstring>
+#include "cpu/jit/jit_internal.h"
+#include "cpu/opcode_tables.h"
+#include "cpu/executors.h"
+#include "memory/r5900_memory.h"
+
+namespace jit {
+
+using namespace Xbyak::util;
+
+namespace {
+
+constexpr uint32_t kMaxBlockWords = 64;
+constexpr int32_t OFF_RT_REASON = int32_t(offsetof(Runtime, reason));
+constexpr int32_t OFF_RT_SITE = int32_t(offsetof(Runtime, linkSite));
+constexpr int32_t OFF_RT_PAUSE = int32_t(offsetof(Runtime, pauseStepPc));
+constexpr int32_t OFF_RT_BREAK = int32_t(offsetof(Runtime, breakRequested));
+
+void jumpToExit(Ctx& c) { c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR); }
+
+void setReason(Ctx& c, uint32_t reason, uint64_t site) {
+    c.g.mov(dword[rbp + OFF_RT_REASON], reason);
+    if (site == 0) {
+        c.g.mov(qword[rbp + OFF_RT_SITE], 0);
+    } else {
+        c.g.mov(rax, site);
+        c.g.mov(qword[rbp + OFF_RT_SITE], rax);
+    }
+}
+
+// Words whose executors branch: a delay slot holding one would nest steps,
+// which only the interpreter does.
+bool isBranchWord(uint32_t w) {
+    const uint32_t op = w >> 26;
+    if ((op >= 1 && op <= 7) || (op >= 20 && op <= 23)) return true;
+    if (op == 0 && ((w & 63) == 8 || (w & 63) == 9)) return true;
+    if ((op >= 16 && op <= 18) && ((w >> 21) & 31) == 8) return true;
+    return false;
+}
+
+// The instructions after which a block ends: the kernel call (it may move pc
+// anywhere) and every word that pauses the CPU.
+bool endsBlock(const DecodedInstruction& d) {
+    if (d.handler == SYSCALL) return true;
+    return d.word != 0 && FinalRowOfWord(d.word).kind != OpcodeKind::Executed;
+}
+
+}  // namespace
+
+Xbyak::Address gpr(Ctx&, uint32_t r) { return qword[rbx + gprOffset(r)]; }
+
+void emitFlushCount(Ctx& c, PathState& p) {
+    const uint32_t pending = p.instrs - p.flushed;
+    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
+    p.flushed = p.instrs;
+}
+
+void emitAccount(Ctx& c, const PathState& p) {
+    if (p.steps) c.g.sub(r12d, p.steps);
+    const uint32_t pending = p.instrs - p.flushed;
+    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
+}
+
+void emitLastExecuted(Ctx& c, const Insn& insn) {
+    c.g.mov(dword[rbx + OFF_OPCODE], insn.ramWord);
+    c.g.mov(rax, reinterpret_cast<uintptr_t>(insn.d));
+    c.g.mov(qword[rbx + OFF_CURRENT], rax);
+}
+
+// As the stepper runs a record: pc, current record and word set, the
+// executor called, and the instruction counted after it.
+void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p) {
+    emitFlushCount(c, p);
+    c.g.mov(rax, insn.pc);
+    c.g.mov(qword[rbx + OFF_PC], rax);
+    emitLastExecuted(c, insn);
+    c.g.mov(rax, reinterpret_cast<uintptr_t>(insn.d->handler));
+    c.g.call(rax);
+    p.instrs += 1;
+}
+
+void emitStaleMessage(Ctx& c, const Insn& insn) {
+    if (insn.ramWord == insn.d->word) return;
+    c.g.mov(rax, reinterpret_cast<uintptr_t>(&MipsCpuReportStaleRecord));
+    c.g.call(rax);
+}
+
+void emitSetPcToTarget(Ctx& c, const Where& w) {
+    if (w.targetInR15) {
+        c.g.mov(qword[rbx + OFF_PC], r15);
+    } else {
+        c.g.mov(rax, w.target);
+        c.g.mov(qword[rbx + OFF_PC], rax);
+    }
+}
+
+void emitExitOther(Ctx& c, const PathState& p, uint32_t reason, uint64_t pauseStepPc) {
+    emitAccount(c, p);
+    if (reason == EXIT_PAUSED) {
+        c.g.mov(rax, pauseStepPc);
+        c.g.mov(qword[rbp + OFF_RT_PAUSE], rax);
+    }
+    setReason(c, reason, 0);
+    jumpToExit(c);
+}
+
+// After an executor: a pause or dropped translations leave the block once
+// the step is complete; so does a pc the executor moved elsewhere.
+void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
+    if (w.takenSlot) emitSetPcToTarget(c, w);
+    Xbyak::Label& paused = c.label();
+    Xbyak::Label& other = c.label();
+    c.g.cmp(byte[rbx + OFF_RUNMODE], 0);
+    c.g.jne(paused, Xbyak::CodeGenerator::T_NEAR);
+    c.g.cmp(byte[rbp + OFF_RT_BREAK], 0);
+    c.g.jne(other, Xbyak::CodeGenerator::T_NEAR);
+    if (!w.takenSlot) {
+        c.g.mov(rax, w.nextPc);
+        c.g.cmp(qword[rbx + OFF_PC], rax);
+        c.g.jne(other, Xbyak::CodeGenerator::T_NEAR);
+    }
+    const uint64_t stepPc = w.stepPc;
+    c.cold.push_back([&c, &paused, &other, after, stepPc] {
+        c.g.L(paused);
+        emitExitOther(c, after, EXIT_PAUSED, stepPc);
+        c.g.L(other);
+        emitExitOther(c, after, EXIT_OTHER);
+    });
+}
+
+// A jump the dispatcher may later point straight at the successor block.
+void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target) {
+    emitAccount(c, p);
+    emitLastExecuted(c, last);
+    const uint64_t site = reinterpret_cast<uintptr_t>(c.g.getCurr());
+    Xbyak::Label& stub = c.label();
+    c.g.jmp(stub, Xbyak::CodeGenerator::T_NEAR);
+    c.cold.push_back([&c, &stub, target, site] {
+        c.g.L(stub);
+        c.g.mov(rax, target);
+        c.g.mov(qword[rbx + OFF_PC], rax);
+        setReason(c, EXIT_LINK, site);
+        jumpToExit(c);
+    });
+}
+
+// To the pc in r15: straight into its block when there is one.
+void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last) {
+    emitAccount(c, p);
+    emitLastExecuted(c, last);
+    Xbyak::Label& dynamic = c.label();
+    c.g.mov(rax, r15);
+    c.g.mov(rcx, table.range.start);
+    c.g.sub(rax, rcx);
+    c.g.mov(rcx, table.range.count * 4);
+    c.g.cmp(rax, rcx);
+    c.g.jae(dynamic, Xbyak::CodeGenerator::T_NEAR);
+    c.g.test(al, 3);
+    c.g.jnz(dynamic, Xbyak::CodeGenerator::T_NEAR);
+    c.g.mov(rcx, reinterpret_cast<uintptr_t>(table.entryOfWord.data()));
+    c.g.mov(rax, qword[rcx + rax * 2]);
+    c.g.test(rax, rax);
+    c.g.jz(dynamic, Xbyak::CodeGenerator::T_NEAR);
+    c.g.jmp(rax);
+    c.cold.push_back([&c, &dynamic] {
+        c.g.L(dynamic);
+        c.g.mov(qword[rbx + OFF_PC], r15);
+        setReason(c, EXIT_OTHER, 0);
+        jumpToExit(c);
+    });
+}
+
+void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join) {
+    const PathState before = c.path;
+    c.cold.push_back([&c, &slow, &join, insn, w, before] {
+        c.g.L(slow);
+        PathState p = before;
+        const uint32_t flushed = p.instrs - p.flushed;
+        emitCallExecutor(c, insn, p);
+        emitChecksAfterCall(c, w, p);
+        // The straight line still holds these as not yet counted.
+        if (flushed) c.g.sub(qword[rbx + OFF_IC], flushed);
+        c.g.jmp(join, Xbyak::CodeGenerator::T_NEAR);
+    });
+}
+
+EmitFn nativeEmitter(Executor e) {
+    if (EmitFn f = aluEmitter(e)) return f;
+    return memoryEmitter(e);
+}
+
+int32_t compileBlock(uint64_t pc) {
+    if (wordIndex(pc) < 0 || !MipsMemory) return -1;
+    std::vector<Insn> plan;
+    const BranchInfo* branch = nullptr;
+    auto insnAt = [](uint64_t at, Insn& out) {
+        const int64_t i = wordIndex(at);
+        if (i < 0) return false;
+        uint32_t word;
+        std::memcpy(&word, MipsMemory + at, 4);
+        out = Insn{at, &table.range.records[i], word};
+        return true;
+    };
+    for (uint32_t k = 0; k < kMaxBlockWords; ++k) {
+        Insn in;
+        if (!insnAt(pc + 4 * k, in)) break;
+        if (const BranchInfo* b = branchInfo(in.d->handler)) {
+            Insn slot;
+            if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot.d->handler)) break;
+            plan.push_back(in);
+            plan.push_back(slot);
+            branch = b;
+            break;
+        }
+        if (isBranchWord(in.d->word) && k > 0) break;   // a branch left to its executor starts its own block
+        plan.push_back(in);
+        if (endsBlock(*in.d) || isBranchWord(in.d->word)) break;
+    }
+    if (plan.empty()) return -1;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        cacheWritable(true);
+        Xbyak::ClearError();
+        uint8_t* start = cacheCursor();
+        Xbyak::CodeGenerator g(cacheFree(), start);
+        {
+            Ctx c(g);
+            Xbyak::Label& tooShort = c.label();
+            const uint32_t maxSteps = uint32_t(plan.size());
+            g.cmp(r12d, maxSteps);
+            g.jb(tooShort, Xbyak::CodeGenerator::T_NEAR);
+            c.cold.push_back([&c, &tooShort, pc] {
+                c.g.L(tooShort);
+                c.g.mov(rax, pc);
+                c.g.mov(qword[rbx + OFF_PC], rax);
+                setReason(c, EXIT_SHORT, 0);
+                jumpToExit(c);
+            });
+            const size_t straight = branch ? plan.size() - 2 : plan.size();
+            for (size_t k = 0; k < straight; ++k) {
+                const Insn& in = plan[k];
+                const bool last = !branch && k + 1 == straight;
+                const Where w{in.pc, in.pc + 4, false, false, 0};
+                c.path.steps += 1;
+                emitStaleMessage(c, in);
+                const EmitFn f = nativeEmitter(in.d->handler);
+                if (f && f(c, in, w)) {
+                    c.path.instrs += 1;
+                } else {
+                    emitCallExecutor(c, in, c.path);
+                    emitChecksAfterCall(c, w, c.path);
+                }
+                if (last) emitExitLink(c, c.path, in, in.pc + 4);
+            }
+            if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back());
+            for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
+        }
+        const bool ok = Xbyak::GetError() == 0;
+        if (ok) cacheAdvance(start + g.getSize());
+        cacheWritable(false);
+        if (ok) return addBlock(pc, plan.back().pc + 4, start);
+        // The cache is full: start it afresh, whole.
+        Xbyak::ClearError();
+        dropAllBlocks();
+        ++stats.flushes;
+    }
+    return -1;
+}
+
+}  // namespace jit

@@ -1,0 +1,65 @@
+// The dispatcher: finds or builds the block at pc, runs it, links it to its
+// successor, and leaves to the interpreter what no block can run.
+#include "cpu/jit/jit.h"
+#include "cpu/jit/jit_internal.h"
+#include "memory/code_watch.h"
+#include "memory/r5900_memory.h"
+
+namespace {
+
+jit::Runtime& rt = jit::rt;
+
+void interpret(uint32_t& steps, void (*step)()) {
+    jit::stats.interpretedSteps += steps;
+    for (; steps > 0; --steps) step();
+}
+
+}  // namespace
+
+bool JitBuilt() { return true; }
+
+JitStats JitGetStats() { return jit::stats; }
+
+void JitFlush() {
+    if (!jit::cacheReady()) return;
+    jit::cacheWritable(true);
+    jit::dropAllBlocks();
+    jit::cacheWritable(false);
+    ++jit::stats.flushes;
+}
+
+void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
+    if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
+    MipsCodeWritten = jit::noteCodeWritten;
+    jit::syncTable();
+    while (steps > 0) {
+        // Once paused, the batch goes on in the stepper, as it would have.
+        if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
+        int32_t id = jit::blockAt(MipsCpu.pc);
+        if (id < 0) id = jit::compileBlock(MipsCpu.pc);
+        if (id < 0) {
+            ++jit::stats.interpretedSteps;
+            interpreterStep();
+            --steps;
+            continue;
+        }
+        rt.breakRequested = 0;
+        const uint64_t flushesBefore = jit::stats.flushes;
+        jit::cacheEnter(jit::block(id).entry, steps);
+        steps = uint32_t(rt.stepsLeft);
+        switch (rt.reason) {
+        case jit::EXIT_LINK: {
+            if (rt.linkSite == 0 || rt.breakRequested) break;
+            int32_t next = jit::blockAt(MipsCpu.pc);
+            if (next < 0) next = jit::compileBlock(MipsCpu.pc);
+            // A flush while building the successor took the site with it.
+            if (next >= 0 && jit::stats.flushes == flushesBefore)
+                jit::link(reinterpret_cast<uint8_t*>(rt.linkSite), next);
+            break;
+        }
+        case jit::EXIT_SHORT: return interpret(steps, interpreterStep);
+        case jit::EXIT_PAUSED: return interpret(steps, interpreterStep);
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,159 @@
+// Frame pacing and the speed meter, with the clock, the instruction count and
+// the video pane played by the test.
+#include <gtest/gtest.h>
+#include <string>
+#include <SDL/SDL.h>
+#include <vector>
+#include "dma/gs_update.h"
+#include "gs/gs_display.h"
+#include "gs/gs_settings.h"
+#include "memory/services.h"
+
+namespace {
+
+uint32_t fakeNow = 0;
+uint64_t fakeCount = 0;
+bool fakeHidden = false;
+int frames = 0;
+
+class GsUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServicesReset();
+        Services.instructionCount = [] { return fakeCount; };
+        Services.setInstructionCount = [](uint64_t c) { fakeCount = c; };
+        Services.videoHidden = [] { return fakeHidden; };
+        Services.videoChanged = [] { frames++; };
+        gsUpdateClock = [] { return fakeNow; };
+        fakeNow = 0;
+        fakeCount = 0;
+        fakeHidden = false;
+        frames = 0;
+        PreviousTime = 0;
+        PreviousNbInstruction = 0;
+        LastRefresh = 0;
+    }
+    void TearDown() override {
+        ServicesReset();
+        gsUpdateClock = SDL_GetTicks;
+    }
+    // What one speed meter call prints.
+    std::string meter() {
+        testing::internal::CaptureStdout();
+        ComputeInstructionsPerSec();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(GsUpdateTest, SpeedMeterCountsWholeSeconds) {
+    struct Case { const char* what; uint32_t afterMs; uint64_t instructions; const char* line; };
+    const Case cases[] = {
+        {"1500 ms count as one second", 1500, 30000000, "\rCPU Speed: 30.000000 MIPS"},
+        {"2500 ms count as two", 2500, 60000000, "\rCPU Speed: 30.000000 MIPS"},
+        {"a paused CPU", 1001, 0, "\rCPU Speed:  0.000000 MIPS"},
+        {"exactly one second is not yet due", 1000, 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = fakeNow;
+        const uint64_t count = fakeCount;
+        fakeNow += c.afterMs;
+        fakeCount += c.instructions;
+        EXPECT_EQ(meter(), c.line);
+        if (*c.line) {
+            EXPECT_EQ(PreviousTime, fakeNow);
+            EXPECT_EQ(PreviousNbInstruction, fakeCount);
+        } else {
+            EXPECT_EQ(PreviousTime, before);
+            EXPECT_EQ(PreviousNbInstruction, count);
+        }
+    }
+}
+
+TEST_F(GsUpdateTest, SpeedMeterPastFourBillionInstructions) {
+    fakeCount = 4294967296ull * 3;
+    PreviousNbInstruction = fakeCount - 25000000;
+    fakeNow = 1200;
+    EXPECT_EQ(meter(), "\rCPU Speed: 25.000000 MIPS");
+    // The millisecond clock wrapping around still measures the difference.
+    PreviousTime = 0xFFFFFF00u;
+    fakeNow = 0x00000500u;   // 1536 ms later
+    fakeCount += 7000000;
+    EXPECT_EQ(meter(), "\rCPU Speed:  7.000000 MIPS");
+}
+
+TEST_F(GsUpdateTest, AFrameOnceMoreThan100000InstructionsHaveRun) {
+    struct Turn { const char* what; uint64_t count; bool hidden; int frames; uint64_t lastRefresh; };
+    const Turn turns[] = {
+        {"exactly 100000 is not more", 100000, false, 0, 0},
+        {"the turn to 101000", 101000, false, 1, 101000},
+        {"100000 after that is not more", 201000, false, 1, 101000},
+        {"the trace's one step more", 201001, false, 2, 201001},
+        {"collapsed pane: no frame, the count still moves", 302002, true, 2, 302002},
+        {"open again", 402003, false, 3, 402003},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.what);
+        fakeCount = t.count;
+        fakeHidden = t.hidden;
+        GSUpdate();
+        EXPECT_EQ(frames, t.frames);
+        EXPECT_EQ(LastRefresh, t.lastRefresh);
+    }
+}
+
+TEST_F(GsUpdateTest, RunningTurnsPresentAFrameEvery101000Instructions) {
+    for (uint64_t perTurn : {uint64_t(1000), uint64_t(1)}) {
+        SCOPED_TRACE(perTurn == 1 ? "trace on" : "trace off");
+        SetUp();
+        std::vector<uint64_t> at;
+        while (at.size() < 3) {
+            fakeCount += perTurn;
+            const int before = frames;
+            GSUpdate();
+            if (frames != before) at.push_back(fakeCount);
+        }
+        const uint64_t period = perTurn == 1 ? 100001 : 101000;
+        EXPECT_EQ(at[0], period);
+        EXPECT_EQ(at[1], 2 * period);
+        EXPECT_EQ(at[2], 3 * period);
+    }
+}
+
+TEST_F(GsUpdateTest, TheCountWrapsToZeroNearItsTop) {
+    fakeCount = 0xFFFFFFFFFFFF0001ull;
+    GSUpdate();
+    EXPECT_EQ(fakeCount, 0u);
+    EXPECT_EQ(LastRefresh, 0u);
+    EXPECT_EQ(frames, 1);
+    fakeCount = 100001;
+    GSUpdate();
+    EXPECT_EQ(frames, 2);
+}
+
+// The vertical blank reaches the display output: the frame is converted.
+TEST_F(GsUpdateTest, AFrameConvertsTheDisplay) {
+    std::vector<uint32_t> vram(VRAM_WORDS, 0);
+    vram[0] = 0x000000FF;
+    vRamUL = vram.data();
+    DisplayMode mode{0, 0, 2, 2};
+    DisplayFb fb{0, 64, 16384, 0, 0, 0};
+    gsmode = &mode;
+    gsdspfb = &fb;
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(s, nullptr);
+    buffer = s;
+    conf = DisplayConfig{2, 2, 32, 0, 0, 0, 0};
+    ASSERT_EQ(DXopen(), 0);
+    fakeCount = 100001;
+    GSUpdate();
+    EXPECT_EQ(static_cast<uint32_t*>(s->pixels)[0] & 0xFFFFFF, 0xFF0000u);
+    DXclose();
+    SDL_FreeSurface(s);
+    vRamUL = nullptr;
+    gsmode = nullptr;
+    gsdspfb = nullptr;
+    conf = DisplayConfig{};
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// libFuzzer target: register stores and a GIF stream split into several
+// calls never make the GS read or write outside a buffer or hang.
+#include "gif_fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    runGifFuzzInput(data, size);
+    return 0;
+}
