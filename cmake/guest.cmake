@@ -23,6 +23,9 @@ set(ZOLV_GUEST_BASE_CFLAGS
     -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables)
 set(ZOLV_GUEST_CFLAGS ${ZOLV_GUEST_BASE_CFLAGS} -mno-check-zero-division -mno-branch-likely)
 
+# Every guest program is rebuilt when a header of samples/ changes.
+file(GLOB ZOLV_GUEST_HEADERS CONFIGURE_DEPENDS ${ZOLV_GUEST_DIR}/*.h)
+
 function(zolv_guest_program)
   cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
   if(NOT ZOLV_MIPS_CC)
@@ -47,7 +50,7 @@ function(zolv_guest_program)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUTPUT_DIR}
     COMMAND ${ZOLV_MIPS_CC} ${flags} -I${ZOLV_GUEST_DIR}
             -T ${ZOLV_GUEST_DIR}/guest.ld -Wl,--build-id=none -Wl,-z,max-page-size=16 -o ${out} ${srcs}
-    DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_DIR}/guest.h
+    DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_HEADERS}
     COMMENT "Building guest program ${G_NAME}.elf"
     VERBATIM)
   add_custom_target(guest_${G_NAME} ALL DEPENDS ${out})

@@ -51,6 +51,49 @@ template <int Depth> int32_t surfaceColumns(const BlitOutput& out) {
     return std::min(out.w, out.pitch / Pixel<Depth>::bytes);
 }
 
+// A run of source words that does not wrap, to consecutive output pixels: the
+// loop the compiler can widen.
+template <int Depth> void putRow(uint8_t* d, const uint32_t* s, int32_t n) {
+    for (int32_t i = 0; i < n; i++) Pixel<Depth>::put(d + int64_t(i) * Pixel<Depth>::bytes, s[i]);
+}
+
+// At 32 bits, whole words: red and blue change places, byte 3 stays.
+// The loop is written for the vectoriser, which the release build's -O2 runs
+// with a cost model too cheap for it.
+template <>
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+void putRow<32>(uint8_t* d, const uint32_t* s, int32_t n) {
+    if (reinterpret_cast<uintptr_t>(d) & 3) {
+        for (int32_t i = 0; i < n; i++) Pixel<32>::put(d + int64_t(i) * 4, s[i]);
+        return;
+    }
+    uint32_t* out = reinterpret_cast<uint32_t*>(d);
+    for (int32_t i = 0; i < n; i++) {
+        const uint32_t c = s[i];
+        out[i] = (out[i] & 0xFF000000u) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+}
+
+// A row scaled by the 16.16 step `sx`, from a source row that does not wrap.
+template <int Depth> void putRowStepped(uint8_t* d, const uint32_t* row, int32_t n, uint64_t sx) {
+    uint64_t ax = 0;
+    for (int32_t i = 0; i < n; i++, ax += sx, d += Pixel<Depth>::bytes) Pixel<Depth>::put(d, row[ax >> 16]);
+}
+
+template <> void putRowStepped<32>(uint8_t* d, const uint32_t* row, int32_t n, uint64_t sx) {
+    if (reinterpret_cast<uintptr_t>(d) & 3) {
+        uint64_t ax = 0;
+        for (int32_t i = 0; i < n; i++, ax += sx) Pixel<32>::put(d + int64_t(i) * 4, row[ax >> 16]);
+        return;
+    }
+    uint32_t* out = reinterpret_cast<uint32_t*>(d);
+    uint64_t ax = 0;
+    for (int32_t i = 0; i < n; i++, ax += sx) {
+        const uint32_t c = row[ax >> 16];
+        out[i] = (out[i] & 0xFF000000u) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+}
+
 // First word of rectangle row r, as a 64-bit index so that no product
 // overflows before the wrap.
 inline int64_t rowStart(const BlitSource& src, const DisplayMode& rect, int64_t r) {
@@ -71,6 +114,11 @@ void centred(const BlitOutput& out, const BlitSource& src, const DisplayMode& re
     for (int32_t r = 0; r < lastRow; r++) {
         uint8_t* d = out.pixels + int64_t(oy + r) * out.pitch + int64_t(ox) * Pixel<Depth>::bytes;
         const int64_t first = rowStart(src, rect, r);
+        const uint32_t firstIndex = vramWordIndex(first);
+        if (uint64_t(firstIndex) + uint64_t(lastColumn) <= VRAM_WORDS) {
+            putRow<Depth>(d, src.vram + firstIndex, lastColumn);
+            continue;
+        }
         for (int32_t c = 0; c < lastColumn; c++, d += Pixel<Depth>::bytes)
             Pixel<Depth>::put(d, src.vram[vramWordIndex(first + c)]);
     }
@@ -94,9 +142,11 @@ void stretched(const BlitOutput& out, const BlitSource& src, const DisplayMode& 
         // memory, reads without the wrap.
         if (uint64_t(firstIndex) + uint64_t(rect.w) <= VRAM_WORDS) {
             const uint32_t* row = src.vram + firstIndex;
-            uint64_t ax = 0;
-            for (int32_t i = 0; i < lastColumn; i++, ax += sx, d += Pixel<Depth>::bytes)
-                Pixel<Depth>::put(d, row[ax >> 16]);
+            if (sx == 0x10000) {   // same width: a straight copy of the row
+                putRow<Depth>(d, row, lastColumn);
+                continue;
+            }
+            putRowStepped<Depth>(d, row, lastColumn, sx);
         } else {
             uint64_t ax = 0;
             for (int32_t i = 0; i < lastColumn; i++, ax += sx, d += Pixel<Depth>::bytes)

@@ -133,6 +133,9 @@ TEST_F(GsUpdateTest, TheCountWrapsToZeroNearItsTop) {
 
 // The vertical blank reaches the display output: the frame is converted.
 TEST_F(GsUpdateTest, AFrameConvertsTheDisplay) {
+    uint32_t* const savedVram = vRamUL;
+    DisplayMode* const savedMode = gsmode;
+    DisplayFb* const savedFb = gsdspfb;
     std::vector<uint32_t> vram(VRAM_WORDS, 0);
     vram[0] = 0x000000FF;
     vRamUL = vram.data();
@@ -150,9 +153,9 @@ TEST_F(GsUpdateTest, AFrameConvertsTheDisplay) {
     EXPECT_EQ(static_cast<uint32_t*>(s->pixels)[0] & 0xFFFFFF, 0xFF0000u);
     DXclose();
     SDL_FreeSurface(s);
-    vRamUL = nullptr;
-    gsmode = nullptr;
-    gsdspfb = nullptr;
+    vRamUL = savedVram;
+    gsmode = savedMode;
+    gsdspfb = savedFb;
     conf = DisplayConfig{};
 }
 

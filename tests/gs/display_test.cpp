@@ -46,6 +46,11 @@ protected:
     DisplayFb fb{0, 640, 1638, 0, 0, 0};
     char oldDir[4096];
     std::string dir;
+    // The module's own state, put back after the test.
+    uint8_t* savedVram = vRam;
+    uint32_t* savedVramUL = vRamUL;
+    DisplayMode* savedMode = gsmode;
+    DisplayFb* savedFb = gsdspfb;
 
     void SetUp() override {
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
@@ -73,10 +78,10 @@ protected:
     void TearDown() override {
         GSclose();
         ServicesReset();
-        vRamUL = nullptr;
-        vRam = nullptr;
-        gsmode = nullptr;
-        gsdspfb = nullptr;
+        vRamUL = savedVramUL;
+        vRam = savedVram;
+        gsmode = savedMode;
+        gsdspfb = savedFb;
         conf = DisplayConfig{};
         EXPECT_EQ(chdir(oldDir), 0);
         EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);

@@ -22,6 +22,11 @@ class GsDisplayLink : public ::testing::Test {
 protected:
     char oldDir[4096];
     std::string dir;
+    // The module's own state, put back after the test.
+    uint8_t* savedVram = vRam;
+    uint32_t* savedVramUL = vRamUL;
+    DisplayMode* savedMode = gsmode;
+    DisplayFb* savedFb = gsdspfb;
     std::vector<uint32_t> vram = std::vector<uint32_t>(VRAM_WORDS, 0);
     DisplayMode mode{0, 0, 4, 4};
     DisplayFb fb{0, 64, 16384, 0, 0, 0};
@@ -46,10 +51,10 @@ protected:
     void TearDown() override {
         GSclose();   // releases MainScreen through the shell's service
         EXPECT_EQ(MainScreen, nullptr);
-        vRamUL = nullptr;
-        vRam = nullptr;
-        gsmode = nullptr;
-        gsdspfb = nullptr;
+        vRamUL = savedVramUL;
+        vRam = savedVram;
+        gsmode = savedMode;
+        gsdspfb = savedFb;
         conf = DisplayConfig{};
         zolvOptions = ZolvOptions{};
         zolvUnattended = ZolvUnattendedState{};
