@@ -125,7 +125,7 @@ void taGUI_ZolvProc() {
     switch (MipsCpu.runMode) {
     case 0:
         if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER) {
-            JitRunSteps(1000, zolvRunCalls.stepCpu);
+            JitRunSteps(1000, stepCpu);
         } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
                 for (int i = 0; i < 20; i++) stepCpu();
