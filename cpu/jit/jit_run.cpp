@@ -9,6 +9,7 @@
 namespace {
 
 jit::Runtime& rt = jit::rt;
+bool leaveBatch = false;
 
 void interpret(uint32_t& steps, void (*step)()) {
     jit::stats.interpretedSteps += steps;
@@ -18,6 +19,8 @@ void interpret(uint32_t& steps, void (*step)()) {
 }  // namespace
 
 bool JitBuilt() { return true; }
+
+void JitLeaveBatch() { leaveBatch = true; }
 
 JitStats JitGetStats() { return jit::stats; }
 
@@ -30,6 +33,7 @@ void JitFlush() {
 }
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
+    leaveBatch = false;   // a request made outside a batch is not for this one
     if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
     jit::syncTable();
@@ -43,6 +47,10 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
             interpreterStep();
             --steps;
             continue;
+        }
+        if (leaveBatch) {
+            leaveBatch = false;
+            return interpret(steps, interpreterStep);
         }
         int32_t id = jit::blockAt(MipsCpu.pc);
         if (id < 0) id = jit::compileBlock(MipsCpu.pc);
