@@ -12,6 +12,9 @@ namespace {
 constexpr uint32_t MAX_RECORDED_SEGMENTS = 10;
 // A section may end at most here; one more byte and it is refused.
 constexpr uint64_t SECTION_END_LIMIT = 0x1FFFFFE;
+constexpr uint32_t SHT_NULL = 0;
+constexpr uint32_t SHT_NOBITS = 8;
+constexpr uint32_t SHF_ALLOC = 0x2;
 
 // Copies `count` bytes from the file position one at a time. Once a read
 // fails the stream is at its end, so the bytes still missing are counted at
@@ -86,10 +89,17 @@ uint8_t CopySectionToMemory() {
     const char* const title = "Init:Copy Section To Memory: ";
     Services.log(title);
     uint64_t errors = 0;
+    uint32_t leftOut = 0;
     char line[96];
 
     for (uint16_t i = 0; i < ElfSectionHeaderCount; ++i) {
         const ico_elf_sec_hdr_t& s = ico_elf_sec_hdr[i];
+        // Symbols, strings and debug information take no memory at run time;
+        // their addresses are 0, so copying them would overwrite the program.
+        if (!(s.sh_flags & SHF_ALLOC)) {
+            if (s.sh_type != SHT_NULL) ++leftOut;
+            continue;
+        }
         const uint64_t end = uint64_t(s.sh_addr) + s.sh_size;
         if (!MipsMemory || end > SECTION_END_LIMIT) {
             printf("Section %d Too Long\n", int(i));
@@ -98,8 +108,12 @@ uint8_t CopySectionToMemory() {
             ++errors;
             continue;
         }
-        if (s.sh_type == 8) memset(MipsMemory + s.sh_addr, 0, s.sh_size);
+        if (s.sh_type == SHT_NOBITS) memset(MipsMemory + s.sh_addr, 0, s.sh_size);
         else copyFileBytes(s.sh_offset, MipsMemory + s.sh_addr, s.sh_size, errors);
+    }
+    if (leftOut > 0) {
+        snprintf(line, sizeof line, "%s%u sections not loaded at run time, left out", title, unsigned(leftOut));
+        Services.log(line);
     }
     report(title, errors);
     return saturated(errors);
