@@ -73,6 +73,8 @@ TEST_F(TraceTest, EachInstructionLeavesItsLine) {
         {Jump(3, 0x100000), "00100008: jal   100000"},
         {R(8, 8, 0, 0), "00100008: jr t0 with t0=80001234"},
         {R(9, 8, 0, 31), "00100008: jalr ra,t0 with t0=80001234"},
+        // rd = rs: the line shows the target, read before the link overwrote it.
+        {R(9, 8, 0, 8), "00100008: jalr t0,t0 with t0=80001234"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
