@@ -147,8 +147,8 @@ TEST_F(TraceTest, TakenBranchShowsItsLineThenTheSlotTwice) {
     Step();
     const std::string beq = "00100010: beq a0,v0,100040";
     EXPECT_EQ(PaneLines(2), (std::vector<std::string>{beq, beq, beq}));
-    EXPECT_EQ(PaneLines(3).size(), 2 * 34u) << "the views follow the nested and the outer step";
-    EXPECT_EQ(PaneLines(4).size(), 2 * 32u);
+    EXPECT_EQ(PaneLines(3).size(), 34u) << "the views are rewritten, not appended to";
+    EXPECT_EQ(PaneLines(4).size(), 32u);
 }
 
 TEST_F(TraceTest, PauseStubRepeatsTheLineBeforeIt) {
