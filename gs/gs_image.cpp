@@ -28,6 +28,27 @@ void nextRow() {
     else if (imageY < CURSOR_LIMIT) imageY++;
 }
 
+// One row of the local copy, n words from word `src` to word `dst`, last
+// word first when `backwards`. Words go one at a time, so that where the two
+// ranges overlap the row comes out as that walk leaves it (a shift right
+// walked backwards does not smear). Where memmove would give the same words
+// (no wrap at the end of local memory, and the walk runs away from the
+// overlap), it is used instead.
+void copyRow(uint32_t dst, uint32_t src, uint32_t n, bool backwards) {
+    if (n == 0) return;
+    const bool wraps = dst + uint64_t(n) > VRAM_WORDS || src + uint64_t(n) > VRAM_WORDS;
+    const bool sameAsMemmove =
+        backwards ? (dst >= src || dst + n <= src) : (dst <= src || dst >= src + n);
+    if (!wraps && sameAsMemmove) {
+        std::memmove(vRamUL + dst, vRamUL + src, size_t(n) * 4);
+        return;
+    }
+    if (backwards)
+        for (uint32_t x = n; x-- > 0;) vramWord(int64_t(dst) + x) = vramWord(int64_t(src) + x);
+    else
+        for (uint32_t x = 0; x < n; x++) vramWord(int64_t(dst) + x) = vramWord(int64_t(src) + x);
+}
+
 }  // namespace
 
 void TransferWords(const uint32_t* words, uint32_t count) {
@@ -79,14 +100,12 @@ void FBmoveImage() {
 
     const int64_t cw = std::min({w, int64_t(dstbuf.bw) - dx, int64_t(srcbuf.bw) - sx});
     const int64_t ch = std::min({h, int64_t(dstbuf.h) - dy, int64_t(srcbuf.h) - sy});
+    if (cw <= 0 || ch <= 0) return;
     const bool backwards = sx < dx;
     for (int64_t y = 0; y < ch; y++) {
         const int64_t src = srcbuf.bp + (sy + y) * srcbuf.bw + sx;
         const int64_t dst = dstbuf.bp + (dy + y) * dstbuf.bw + dx;
-        // Word by word, so that an overlapping row copies as the chip walks it.
-        if (backwards)
-            for (int64_t x = cw - 1; x >= 0; x--) vramWord(dst + x) = vramWord(src + x);
-        else
-            for (int64_t x = 0; x < cw; x++) vramWord(dst + x) = vramWord(src + x);
+        copyRow(uint32_t(dst & VRAM_WORD_MASK), uint32_t(src & VRAM_WORD_MASK), uint32_t(cw),
+                backwards);
     }
 }

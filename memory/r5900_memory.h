@@ -2,6 +2,7 @@
 // accessors and the routes of the special, GS and BIOS areas.
 #pragma once
 #include <cstdint>
+#include "memory/address_map.h"
 #include "memory/quad.h"
 
 constexpr uint32_t MAIN_RAM_SIZE = 0x2000000;      // 32 MB
@@ -25,13 +26,8 @@ uint8_t MipsGSAreaMemoryAlloc();
 uint8_t MipsBiosMemoryAlloc();
 void FreeAllMemory();
 
-// The part of the map the dispatchers serve with nothing but a move: main RAM
-// at its physical addresses (0x00100000-0x01FFFFFF) and through the cached
-// kernel segment (0x80100000-0x81FFFFFF), where compiled code keeps its data
-// and stack. Hot callers may move such addresses themselves with MipsRamAt and
-// must hand every other address, the other aliases included, to the dispatchers.
-inline bool MipsIsPlainRam(uint32_t address) { return (address & 0x7FFFFFFFu) - 0x00100000u < 0x01F00000u; }
-inline uint8_t* MipsRamAt(uint32_t address) { return MipsMemory + (address & 0x1FFFFFFu); }
+// The host byte of a plain-RAM address (see MipsIsPlainRam).
+inline uint8_t* MipsRamAt(uint32_t address) { return MipsMemory + MipsRamOffset(address); }
 
 // Both return 1 when the access was served and 0 when it was refused (the
 // refusal has then been reported and the CPU asked to pause).

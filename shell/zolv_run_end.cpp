@@ -51,25 +51,22 @@ void ZolvPrintRegisters(FILE* out) {
 }
 
 bool ZolvWriteMemoryDumps(const std::vector<ZolvMemoryDump>& dumps, FILE* err) {
-    std::vector<std::vector<uint8_t>> contents(dumps.size());
-    for (size_t i = 0; i < dumps.size(); ++i) {
+    // Every range is checked first, so that a refused one leaves no dump at all.
+    for (const ZolvMemoryDump& d : dumps) {
         std::string why;
-        if (!ZolvReadGuestRange(dumps[i].address, dumps[i].length, contents[i], why)) {
-            fprintf(err, "zolv: refusing to dump 0x%x:%u to %s: %s; no dump written\n",
-                    unsigned(dumps[i].address), unsigned(dumps[i].length), dumps[i].path.c_str(),
-                    why.c_str());
+        if (!ZolvCheckGuestRange(d.address, d.length, why)) {
+            fprintf(err, "zolv: refusing to dump 0x%x:%u to %s: %s; no dump written\n", unsigned(d.address),
+                    unsigned(d.length), d.path.c_str(), why.c_str());
             return false;
         }
     }
     bool ok = true;
-    for (size_t i = 0; i < dumps.size(); ++i) {
-        FILE* f = fopen(dumps[i].path.c_str(), "wb");
-        const std::vector<uint8_t>& bytes = contents[i];
-        bool written = f && (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+    for (const ZolvMemoryDump& d : dumps) {
+        FILE* f = fopen(d.path.c_str(), "wb");
+        bool written = f && ZolvWriteGuestRange(d.address, d.length, f);
         if (f && fclose(f) != 0) written = false;
         if (!written) {
-            fprintf(err, "zolv: cannot write the memory dump %s: %s\n", dumps[i].path.c_str(),
-                    strerror(errno));
+            fprintf(err, "zolv: cannot write the memory dump %s: %s\n", d.path.c_str(), strerror(errno));
             ok = false;
         }
     }

@@ -42,6 +42,13 @@ TEST_F(BranchTest, ConditionsAndWhereEachFormContinues) {
         {"BLEZL untaken", I(22, A0, 0, off), 1, 0, 0, false, true},
         {"BLTZL taken", Regimm(2, A0, off), minWord, 0, 0, true, true},
         {"BGEZL untaken", Regimm(3, A0, off), minWord, 0, 0, false, true},
+        {"BGTZL taken", I(23, A0, 0, off), 1, 0, 0, true, true},
+        {"BGTZL of zero skips its slot", I(23, A0, 0, off), 0, 0, 0, false, true},
+        {"BLTZAL taken", Regimm(16, A0, off), minWord, 0, 0, true, false},
+        {"BLTZAL untaken", Regimm(16, A0, off), 1, 0, 0, false, false},
+        {"BGEZAL of zero", Regimm(17, A0, off), 0, 0, 0, true, false},
+        {"BGEZALL untaken skips its slot", Regimm(19, A0, off), minWord, 0, 0, false, true},
+        {"BLTZALL taken", Regimm(18, A0, off), minWord, 0, 0, true, true},
     };
     for (const CondCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,6 +66,36 @@ TEST_F(BranchTest, ConditionsAndWhereEachFormContinues) {
             EXPECT_EQ(MipsCpu.pc, kProgram + (c.likely ? 8 : 4));
             EXPECT_EQ(Reg(T0), 0u);
             EXPECT_EQ(MipsCpu.instructionCount, 1u);
+        }
+    }
+}
+
+// The linking forms write ra = own address + 8 whether or not they branch,
+// after reading rs; the delay slot already sees the link.
+TEST_F(BranchTest, LinkingBranchesWriteRaTakenOrNot) {
+    const uint32_t off = Off(kProgram, kProgram + 0x10);
+    const struct {
+        const char* what;
+        uint32_t which;  // REGIMM position
+        uint64_t rs;
+        uint32_t rsReg;
+        uint64_t wantPc;
+    } cases[] = {
+        {"BLTZAL untaken", 16, 5, A0, kProgram + 4},
+        {"BGEZALL untaken skips its slot", 19, ~0ull, A0, kProgram + 8},
+        {"BLTZAL on ra reads it before the link", 16, ~0ull, RA, kProgram + 0x10},
+        {"BGEZAL taken", 17, 0, A0, kProgram + 0x10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Load({Regimm(c.which, c.rsReg, off), R(33, RA, 0, T0) /* addu t0,ra,r0 */, NOPW, NOPW, NOPW});
+        Reg(c.rsReg) = c.rs;
+        Step();
+        EXPECT_EQ(Reg(RA), kProgram + 8);
+        EXPECT_EQ(MipsCpu.pc, c.wantPc);
+        if (c.wantPc == kProgram + 0x10) {
+            EXPECT_EQ(Reg(T0), kProgram + 8) << "the slot sees the link";
         }
     }
 }

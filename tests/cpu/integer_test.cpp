@@ -108,6 +108,40 @@ TEST_F(AluTest, Shifts) {
     });
 }
 
+// The doubleword forms have no operand test and no overflow trap.
+TEST_F(AluTest, DoublewordFormsAndNor) {
+    RunAll({
+        {"NOR", R(39, S, T, D), 0xFF00FF00FF00FF00ull, 0x0F0F0F0F0F0F0F0Full, D, 0x00F000F000F000F0ull},
+        {"NOR of zeros is all ones", R(39, S, T, D), 0, 0, D, ~0ull},
+        {"DADD wraps without a trap", R(44, S, T, D), 0x7FFFFFFFFFFFFFFFull, 1, D, 0x8000000000000000ull},
+        {"DADD carries across bit 31", R(44, S, T, D), 0xFFFFFFFF, 1, D, 0x100000000ull},
+        {"DSUB wraps without a trap", R(46, S, T, D), 0x8000000000000000ull, 1, D, 0x7FFFFFFFFFFFFFFFull},
+        {"DADDI sign-extends its immediate", I(24, S, T, 0xFFFF), 0x100000000ull, 0, T, 0xFFFFFFFFull},
+        {"DSRA by 0", R(59, 0, T, D, 0), 0, 0x8000000000000001ull, D, 0x8000000000000001ull},
+        {"DSRA by 31 copies bit 63", R(59, 0, T, D, 31), 0, 0x8000000000000000ull, D, 0xFFFFFFFF00000000ull},
+        {"DSRA of a positive doubleword", R(59, 0, T, D, 4), 0, 0x7000000000000010ull, D, 0x0700000000000001ull},
+        {"DSLLV takes 6 bits of rs", R(20, S, T, D), 64 + 63, 1, D, 0x8000000000000000ull},
+        {"DSLLV by 0", R(20, S, T, D), 64, 0x123, D, 0x123},
+        {"DSRAV by 63", R(23, S, T, D), 63, 0x8000000000000000ull, D, ~0ull},
+        {"DSRAV takes 6 bits of rs", R(23, S, T, D), 64 + 4, 0x8000000000000010ull, D, 0xF800000000000001ull},
+    });
+}
+
+// MTHI and MTLO write bits 0-63 of HI and LO; bits 64-127 (HI1, LO1) stay.
+TEST_F(IntegerTest, MoveToHiAndLo) {
+    Load({R(17, S, 0, 0), R(19, T, 0, 0)});
+    Reg(S) = 0x8000000000000001ull;
+    Reg(T) = 0x42;
+    MipsCpu.gpr[GPR_HI].hi = 7;
+    MipsCpu.gpr[GPR_LO].hi = 9;
+    Step(2);
+    EXPECT_EQ(MipsCpu.gpr[GPR_HI].lo, 0x8000000000000001ull);
+    EXPECT_EQ(MipsCpu.gpr[GPR_LO].lo, 0x42u);
+    EXPECT_EQ(MipsCpu.gpr[GPR_HI].hi, 7u);
+    EXPECT_EQ(MipsCpu.gpr[GPR_LO].hi, 9u);
+    EXPECT_EQ(MipsCpu.pc, kProgram + 8);
+}
+
 struct HiLoCase {
     const char* what;
     uint32_t word;

@@ -214,6 +214,19 @@ TEST_F(Gs, LocalCopyShiftsARowRightWithoutSmearing) {
     for (uint32_t x = 0; x < 8; x++) EXPECT_EQ(word(x), 0x100 + x) << x;
 }
 
+// Rows of two buffers that overlap in memory are walked word by word in the
+// row's direction: a forward walk onto words it will read later repeats them.
+TEST_F(Gs, LocalCopyBetweenOverlappingBuffersWalksWordByWord) {
+    for (uint32_t x = 0; x < 200; x++) word(x) = 0x500 + x;
+    writeReg(0x50, bitbltbuf(0, 2, 0, 1, 2, 0));  // source at 0, destination at 64, both 128 wide
+    writeReg(0x51, trxposValue(0, 0, 0, 0));
+    writeReg(0x52, trxregValue(100, 1));
+    writeReg(0x53, 2);
+    for (uint32_t x = 0; x < 100; x++) EXPECT_EQ(word(64 + x), 0x500 + x % 64) << x;
+    EXPECT_EQ(word(164), 0x500u + 164);
+    EXPECT_EQ(word(63), 0x500u + 63);
+}
+
 TEST_F(Gs, LocalCopyIsCutToBothBuffers) {
     // Source 64 wide at word 0, destination 128 wide at word 0x8000.
     for (uint32_t y = 0; y < 4; y++)
@@ -232,7 +245,10 @@ TEST_F(Gs, LocalCopyIsCutToBothBuffers) {
     std::memset(vRam + 0x8000 * 4, 0, 0x10000);
     writeReg(0x51, trxposValue(64, 0, 0, 0));     // source start outside its buffer
     writeReg(0x53, 2);
-    for (uint32_t w = 0x8000; w < 0x8000 + 0x1000; w++) ASSERT_EQ(word(w), 0u);
+    writeReg(0x51, trxposValue(0, 0, 0, 0));
+    writeReg(0x52, trxregValue(0xfffffff0u, 2));   // negative width
+    writeReg(0x53, 2);
+    for (uint32_t w = 0x8000; w < 0x8000 + 0x4000; w++) ASSERT_EQ(word(w), 0u);
 }
 
 TEST_F(Gs, LocalCopyWrapsAtTheEndOfLocalMemory) {

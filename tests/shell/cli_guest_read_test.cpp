@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "cpu/r5900.h"
+#include "memory/address_map.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_guest_read.h"
 
@@ -30,35 +31,65 @@ struct FakeBlocks {
 }  // namespace
 
 TEST(CliGuestRead, AddressesLandWhereLoadsLand) {
-    struct Case { uint32_t address; GuestLoadArea area; uint32_t offset; };
+    struct Case { uint32_t address; GuestArea area; uint32_t offset; };
     const Case cases[] = {
-        {0x00100000, GuestLoadArea::MainRam, 0x100000},
-        {0x000FFFFF, GuestLoadArea::Unmapped, 0},
-        {0x01FFFFFF, GuestLoadArea::MainRam, 0x1FFFFFF},
-        {0x02000000, GuestLoadArea::Unmapped, 0},
-        {0x20100004, GuestLoadArea::MainRam, 0x100004},
-        {0x30100008, GuestLoadArea::MainRam, 0x100008},
-        {0x80100000, GuestLoadArea::MainRam, 0x100000},
-        {0x82100000, GuestLoadArea::MainRam, 0x100000},
-        {0x82000000, GuestLoadArea::Unmapped, 0},      // folds to 0
-        {0x80000000, GuestLoadArea::Unmapped, 0},
-        {0xA0100000, GuestLoadArea::Unmapped, 0},      // uncached segment is not folded
-        {0x10000000, GuestLoadArea::SpecialArea, 0},
-        {0x1000FFFF, GuestLoadArea::SpecialArea, 0xFFFF},
-        {0x10010000, GuestLoadArea::Unmapped, 0},
-        {0x12001080, GuestLoadArea::GSRegisters, 0},
-        {0x12001088, GuestLoadArea::Unmapped, 0},
-        {0x1FC00000, GuestLoadArea::Bios, 0},
-        {0x9FC00010, GuestLoadArea::Bios, 0x10},       // BIOS wins over the kernel fold
-        {0xBFFFFFFF, GuestLoadArea::Bios, 0x3FFFFF},
+        {0x00100000, GuestArea::MainRam, 0x100000},
+        {0x000FFFFF, GuestArea::Unmapped, 0},
+        {0x01FFFFFF, GuestArea::MainRam, 0x1FFFFFF},
+        {0x02000000, GuestArea::Unmapped, 0},
+        {0x20100004, GuestArea::MainRam, 0x100004},
+        {0x30100008, GuestArea::MainRam, 0x100008},
+        {0x80100000, GuestArea::MainRam, 0x100000},
+        {0x82100000, GuestArea::MainRam, 0x100000},
+        {0x82000000, GuestArea::Unmapped, 0},      // folds to 0
+        {0x80000000, GuestArea::Unmapped, 0},
+        {0xA0100000, GuestArea::Unmapped, 0},      // uncached segment is not folded
+        {0x10000000, GuestArea::SpecialArea, 0},
+        {0x1000FFFF, GuestArea::SpecialArea, 0xFFFF},
+        {0x10010000, GuestArea::Unmapped, 0},
+        {0x12001080, GuestArea::GSRegisters, 0},
+        {0x12001088, GuestArea::Unmapped, 0},
+        {0x1FC00000, GuestArea::Bios, 0},
+        {0x9FC00010, GuestArea::Bios, 0x10},       // BIOS wins over the kernel fold
+        {0xBFFFFFFF, GuestArea::Bios, 0x3FFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);
-        const GuestLoadTarget t = ZolvLocateGuestLoad(c.address);
+        const GuestLocation t = MipsLocate(c.address, GuestAccess::Load);
         EXPECT_EQ(int(t.area), int(c.area));
-        if (c.area != GuestLoadArea::Unmapped && c.area != GuestLoadArea::GSRegisters) {
+        if (c.area != GuestArea::Unmapped && c.area != GuestArea::GSRegisters) {
             EXPECT_EQ(t.offset, c.offset);
         }
+    }
+}
+
+// The bytes a range check passes and the writer puts out.
+std::vector<uint8_t> readRange(uint32_t address, uint32_t length, std::string& why, bool& ok) {
+    ok = ZolvCheckGuestRange(address, length, why);
+    if (!ok) return {};
+    FILE* f = tmpfile();
+    EXPECT_TRUE(ZolvWriteGuestRange(address, length, f));
+    std::vector<uint8_t> bytes;
+    rewind(f);
+    for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
+    fclose(f);
+    return bytes;
+}
+
+TEST(CliGuestRead, RunsEndWhereTheirBlockStopsBeingConsecutive) {
+    struct Case { uint32_t address; GuestAccess access; uint32_t run; };
+    const Case cases[] = {
+        {0x00100000, GuestAccess::Load, 0x1F00000},
+        {0x81FFFFFF, GuestAccess::Load, 1},
+        {0x82100000, GuestAccess::Load, 0x1F00000},   // a fold of the kernel segment
+        {0x20100000, GuestAccess::Store, 0x1F00000},
+        {0x1000FFF0, GuestAccess::Load, 0x10},
+        {0x9FFFFFFE, GuestAccess::Load, 2},             // the BIOS, for loads
+        {0x9FFFFFFE, GuestAccess::Store, 2},            // RAM's last bytes, for stores
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.address);
+        EXPECT_EQ(MipsLocate(c.address, c.access).runBytes, c.run);
     }
 }
 
@@ -68,18 +99,22 @@ TEST(CliGuestRead, RangeComesFromTheBlocksAcrossAliases) {
     blocks.bios[0x3FFFFF] = 0x5B;
     blocks.special[0x8000] = 0x77;
 
-    std::vector<uint8_t> bytes;
+    blocks.ram[0x1FFFFFF] = 0x3C;
     std::string why;
-    ASSERT_TRUE(ZolvReadGuestRange(0x80100000, 8, bytes, why)) << why;
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7}));
-    ASSERT_TRUE(ZolvReadGuestRange(0x30100006, 2, bytes, why)) << why;
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xA6, 0xA7}));
-    ASSERT_TRUE(ZolvReadGuestRange(0xBFFFFFFF, 1, bytes, why));
-    EXPECT_EQ(bytes, std::vector<uint8_t>{0x5B});
-    ASSERT_TRUE(ZolvReadGuestRange(0x10008000, 1, bytes, why));
-    EXPECT_EQ(bytes, std::vector<uint8_t>{0x77});
-    ASSERT_TRUE(ZolvReadGuestRange(0x00100000, 0, bytes, why));
-    EXPECT_TRUE(bytes.empty());
+    bool ok = false;
+    EXPECT_EQ(readRange(0x80100000, 8, why, ok), (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7}));
+    EXPECT_TRUE(ok) << why;
+    EXPECT_EQ(readRange(0x30100006, 2, why, ok), (std::vector<uint8_t>{0xA6, 0xA7}));
+    EXPECT_EQ(readRange(0xBFFFFFFF, 1, why, ok), std::vector<uint8_t>{0x5B});
+    EXPECT_EQ(readRange(0x10008000, 1, why, ok), std::vector<uint8_t>{0x77});
+    // The last byte of a later fold of the kernel segment; the next one folds
+    // onto the unreachable first megabyte.
+    EXPECT_EQ(readRange(0x83FFFFFF, 1, why, ok), std::vector<uint8_t>{0x3C});
+    EXPECT_TRUE(readRange(0x83FFFFFF, 2, why, ok).empty());
+    EXPECT_FALSE(ok);
+    EXPECT_NE(why.find("0x84000000"), std::string::npos) << why;
+    EXPECT_TRUE(readRange(0x00100000, 0, why, ok).empty());
+    EXPECT_TRUE(ok);
 }
 
 TEST(CliGuestRead, ARangeWithOneUnreadableByteIsRefusedWhole) {
@@ -93,10 +128,8 @@ TEST(CliGuestRead, ARangeWithOneUnreadableByteIsRefusedWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
-        std::vector<uint8_t> bytes{1, 2, 3};
         std::string why;
-        EXPECT_FALSE(ZolvReadGuestRange(c.address, c.length, bytes, why));
-        EXPECT_TRUE(bytes.empty());
+        EXPECT_FALSE(ZolvCheckGuestRange(c.address, c.length, why));
         EXPECT_NE(why.find(c.names), std::string::npos) << why;
     }
 }
@@ -104,9 +137,8 @@ TEST(CliGuestRead, ARangeWithOneUnreadableByteIsRefusedWhole) {
 TEST(CliGuestRead, MemoryNotYetAllocatedIsNotRead) {
     uint8_t* saved = MipsMemory;
     MipsMemory = nullptr;
-    std::vector<uint8_t> bytes;
     std::string why;
-    EXPECT_FALSE(ZolvReadGuestRange(0x00100000, 4, bytes, why));
+    EXPECT_FALSE(ZolvCheckGuestRange(0x00100000, 4, why));
     EXPECT_NE(why.find("not been allocated"), std::string::npos) << why;
     uint8_t b = 0;
     EXPECT_FALSE(ZolvReadGuestByte(0x00100000, b));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -135,6 +136,53 @@ TEST_F(CliRunEndFiles, OneRefusedRangeWritesNoDumpAtAll) {
     EXPECT_NE(message.find("bad.bin"), std::string::npos) << message;
     EXPECT_FALSE(fileExists(dir + "/good.bin"));
     EXPECT_FALSE(fileExists(dir + "/bad.bin"));
+    FreeAllMemory();
+}
+
+// A length near 4 GB is refused by the range check alone: nothing the size of
+// the range is reserved (a process kept to 512 MB of address space still
+// answers), and the refusal names the first byte past main RAM.
+TEST_F(CliRunEndFiles, AHugeRangeIsRefusedWithoutReservingIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address-space limit cannot hold the sanitizer's shadow memory";
+#else
+    ASSERT_TRUE(MipsMemoryAlloc());
+    const std::string path = dir + "/huge.bin";
+    const std::vector<ZolvMemoryDump> dumps = {{0x00100000, 0xFFFFFFF0u, path}};
+    auto dumpWithLittleMemory = [&dumps] {
+        const rlimit limit{512ull << 20, 512ull << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        FILE* err = tmpfile();
+        const bool ok = ZolvWriteMemoryDumps(dumps, err);
+        const std::string message = ReadAndCloseStream(err);
+        fprintf(stderr, "%s", message.c_str());
+        exit(ok ? 3 : 0);
+    };
+    EXPECT_EXIT(dumpWithLittleMemory(), testing::ExitedWithCode(0), "byte 0x02000000 cannot be read");
+    EXPECT_FALSE(fileExists(path));
+    FreeAllMemory();
+#endif
+}
+
+TEST_F(CliRunEndFiles, ADumpStreamsEveryBlockItCrosses) {
+    // The BIOS through the uncached segment up to its last byte, and the
+    // whole first RAM window: long ranges, written as they are read.
+    ASSERT_TRUE(MipsMemoryAlloc());
+    ASSERT_TRUE(MipsBiosMemoryAlloc());
+    for (uint32_t i = 0; i < 0x400000; i += 0x1000) BiosMemory[i] = uint8_t(i >> 12);
+    MipsMemory[0x1FFFFFF] = 0xAB;
+    FILE* err = tmpfile();
+    ASSERT_TRUE(ZolvWriteMemoryDumps({{0xBFC00000, 0x400000, dir + "/bios.bin"},
+                                      {0x00100000, 0x1F00000, dir + "/ram.bin"}},
+                                     err));
+    EXPECT_EQ(ReadAndCloseStream(err), "");
+    const std::vector<uint8_t> bios = fileBytes(dir + "/bios.bin");
+    ASSERT_EQ(bios.size(), 0x400000u);
+    EXPECT_EQ(bios[0x3FF000], 0xFF);
+    EXPECT_EQ(bios[0x001000], 0x01);
+    const std::vector<uint8_t> ram = fileBytes(dir + "/ram.bin");
+    ASSERT_EQ(ram.size(), 0x1F00000u);
+    EXPECT_EQ(ram.back(), 0xAB);
     FreeAllMemory();
 }
 

@@ -1,0 +1,56 @@
+// Pixel writers, their table and selection, runs of words and the clip window.
+#include "gs/gs_pixel.h"
+#include <algorithm>
+
+namespace {
+
+template <int32_t W>
+void writePixel(int32_t x, int32_t y, uint32_t colour) {
+    if (alphaPasses<W>(colour, uint32_t(test->aref))) vRamUL[pixelWord(gsfb->fbp, x, y)] = colour;
+}
+
+}  // namespace
+
+void _drawPixel(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_ALWAYS>(x, y, colour); }
+void _drawPixelA_F(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_NEVER>(x, y, colour); }
+void _drawPixelA_L(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_LESS>(x, y, colour); }
+void _drawPixelA_LE(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_LEQUAL>(x, y, colour); }
+void _drawPixelA_E(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_EQUAL>(x, y, colour); }
+void _drawPixelA_GE(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_GEQUAL>(x, y, colour); }
+void _drawPixelA_G(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_GREATER>(x, y, colour); }
+void _drawPixelA_NE(int32_t x, int32_t y, uint32_t colour) { writePixel<PIXEL_NOTEQUAL>(x, y, colour); }
+
+const std::array<PixelWriter, 12> drawPixelT = {
+    _drawPixel,    _drawPixelA_F,  _drawPixel,    _drawPixelA_L,
+    _drawPixelA_LE, _drawPixelA_E, _drawPixelA_GE, _drawPixelA_G,
+    _drawPixelA_NE, nullptr,       nullptr,        nullptr,
+};
+
+PixelWriter drawPixel = _drawPixel;
+
+bool alphaPassesFor(int32_t writer, uint32_t colour) {
+    const uint32_t aref = uint32_t(test->aref);
+    switch (writer) {
+    case PIXEL_NEVER: return alphaPasses<PIXEL_NEVER>(colour, aref);
+    case PIXEL_LESS: return alphaPasses<PIXEL_LESS>(colour, aref);
+    case PIXEL_LEQUAL: return alphaPasses<PIXEL_LEQUAL>(colour, aref);
+    case PIXEL_EQUAL: return alphaPasses<PIXEL_EQUAL>(colour, aref);
+    case PIXEL_GEQUAL: return alphaPasses<PIXEL_GEQUAL>(colour, aref);
+    case PIXEL_GREATER: return alphaPasses<PIXEL_GREATER>(colour, aref);
+    case PIXEL_NOTEQUAL: return alphaPasses<PIXEL_NOTEQUAL>(colour, aref);
+    default: return true;
+    }
+}
+
+int32_t selectDrawPixel() {
+    // ATST is a 3-bit field, so the index stays inside the filled slots.
+    const int32_t writer = test->ate == 1 ? (test->atst & 7) + 1 : PIXEL_ALWAYS;
+    drawPixel = drawPixelT[size_t(writer)];
+    return writer;
+}
+
+ClipWindow currentClipWindow() {
+    if (gsfb->fbw <= 0) return {0, 0, -1, -1};
+    return {std::max(scissor->x0, 0), std::max(scissor->y0, 0),
+            std::min(scissor->x1, gsfb->fbw - 1), std::min(scissor->y1, gsfb->fbh - 1)};
+}

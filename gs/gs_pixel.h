@@ -1,0 +1,145 @@
+// Last stage of drawing: the alpha test of the current context and the store
+// of a colour word into the frame buffer, one pixel at a time (`drawPixel`)
+// or a run of pixels of one row at a time (the span helpers the rasterisers
+// inline). Also the word addresses of frame and Z buffer pixels, which wrap
+// at the end of local memory like every other access.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include "gs/gs_state.h"
+
+// ---------------------------------------------------------------------------
+// Alpha test
+
+// Writer indices of drawPixelT: 0 with the test off, ATST + 1 with it on.
+enum PixelWriterIndex : int32_t {
+    PIXEL_ALWAYS = 0,
+    PIXEL_NEVER = 1,
+    PIXEL_ALWAYS_ON = 2,
+    PIXEL_LESS = 3,
+    PIXEL_LEQUAL = 4,
+    PIXEL_EQUAL = 5,
+    PIXEL_GEQUAL = 6,
+    PIXEL_GREATER = 7,
+    PIXEL_NOTEQUAL = 8,
+    PIXEL_WRITERS = 9,        // filled slots of drawPixelT
+};
+
+// Whether writer W stores a colour word: its alpha (bits 24-31) compared
+// unsigned with the reference `aref`. The one place the compare is written;
+// the per-pixel writers and the rasterisers' inlined loops both use it.
+template <int32_t W>
+inline bool alphaPasses(uint32_t colour, uint32_t aref) {
+    const uint32_t a = colour >> 24;
+    if constexpr (W == PIXEL_ALWAYS || W == PIXEL_ALWAYS_ON) return true;
+    else if constexpr (W == PIXEL_NEVER) return false;
+    else if constexpr (W == PIXEL_LESS) return a < aref;
+    else if constexpr (W == PIXEL_LEQUAL) return a <= aref;
+    else if constexpr (W == PIXEL_EQUAL) return a == aref;
+    else if constexpr (W == PIXEL_GEQUAL) return a >= aref;
+    else if constexpr (W == PIXEL_GREATER) return a > aref;
+    else return a != aref;
+}
+
+// The same test with the writer known only at run time: for a colour that
+// is the same for every pixel of a primitive, decided once per primitive.
+bool alphaPassesFor(int32_t writer, uint32_t colour);
+
+// ---------------------------------------------------------------------------
+// Pixel writers: store `colour` at pixel (x, y) of the current frame buffer
+// when the alpha test lets it through. No bounds check on x and y (callers
+// clip), but the word address always wraps inside local memory.
+
+using PixelWriter = void (*)(int32_t x, int32_t y, uint32_t colour);
+
+void _drawPixel(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_F(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_L(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_LE(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_E(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_GE(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_G(int32_t x, int32_t y, uint32_t colour);
+void _drawPixelA_NE(int32_t x, int32_t y, uint32_t colour);
+
+extern const std::array<PixelWriter, 12> drawPixelT;   // 9 filled, 3 null
+extern PixelWriter drawPixel;                          // the selected writer
+
+// Points drawPixel at the writer the current TEST asks for and returns its
+// index, so that a drawer can pick its inlined loop with the same choice.
+int32_t selectDrawPixel();
+
+// ---------------------------------------------------------------------------
+// Addresses and runs of words
+
+// Word index of pixel (x, y) of a buffer of the current frame's width that
+// starts at word `base`; the caller passes positions inside the frame.
+inline uint32_t pixelWord(int32_t base, int32_t x, int32_t y) {
+    return vramWordIndex(int64_t(base) + int64_t(y) * gsfb->fbw + x);
+}
+
+// Stores `colour` into `count` words from `to`, 16 bytes a store: a row of
+// a flat primitive is a plain memory fill. The last store of a run of 4 or
+// more overlaps the one before it rather than finishing word by word.
+inline void fillRun(uint32_t* to, uint32_t count, uint32_t colour) {
+    const uint32_t quad[4] = {colour, colour, colour, colour};
+    if (count < 4) {
+        for (uint32_t i = 0; i < count; i++) to[i] = colour;
+        return;
+    }
+#if defined(__x86_64__)
+    if (count >= 256) {
+        // Long runs: the string store, which the CPU performs a cache line
+        // at a time.
+        size_t n = count;
+        asm volatile("rep stosl" : "+D"(to), "+c"(n) : "a"(colour) : "memory");
+        return;
+    }
+#endif
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::memcpy(to + i, quad, sizeof quad);
+        std::memcpy(to + i + 4, quad, sizeof quad);
+    }
+    if (i + 4 <= count) {
+        std::memcpy(to + i, quad, sizeof quad);
+        i += 4;
+    }
+    if (i < count) std::memcpy(to + count - 4, quad, sizeof quad);
+}
+
+// Stores `colour` into `count` consecutive words from word `start`, carrying
+// on at word 0 when the run passes the end of local memory.
+inline void fillWords(uint32_t start, int32_t count, uint32_t colour) {
+    start &= VRAM_WORD_MASK;
+    const uint32_t n = count > 0 ? uint32_t(count) : 0;
+    const uint32_t first = n < VRAM_WORDS - start ? n : VRAM_WORDS - start;
+    fillRun(vRamUL + start, first, colour);
+    if (first < n) fillRun(vRamUL, n - first, colour);
+}
+
+// The clip window of the current context: the scissor rectangle cut to the
+// frame buffer, bounds inclusive. Empty (x0 > x1 or y0 > y1) when nothing
+// can be drawn, as with a frame width of 0.
+struct ClipWindow { int32_t x0, y0, x1, y1; };
+ClipWindow currentClipWindow();
+
+// ---------------------------------------------------------------------------
+// Modulation: a texel byte times the matching byte of the colour / 128,
+// capped at 255 (0x80 leaves the texel as it is).
+
+inline uint32_t modulateByte(uint32_t texel, uint32_t colour, uint32_t shift) {
+    const uint32_t c = (((texel >> shift) & 0xff) * ((colour >> shift) & 0xff)) >> 7;
+    return (c > 255 ? 255 : c) << shift;
+}
+
+// Triangles modulate the three colour bytes and write alpha 0...
+inline uint32_t modulateRgb(uint32_t texel, uint32_t colour) {
+    return modulateByte(texel, colour, 0) | modulateByte(texel, colour, 8) |
+           modulateByte(texel, colour, 16);
+}
+
+// ...textured sprites modulate all four.
+inline uint32_t modulateRgba(uint32_t texel, uint32_t colour) {
+    return modulateRgb(texel, colour) | modulateByte(texel, colour, 24);
+}

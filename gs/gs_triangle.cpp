@@ -1,0 +1,521 @@
+// Triangle rasteriser. The vertices are sorted by row and the triangle split
+// into a left and a right side of one or two edge sections each; the rows are
+// walked top to bottom stepping both edges in 16.16 fixed point and filled
+// between them. The left edge alone carries texture coordinates, colour and
+// depth; along a row those grow by per-pixel changes computed once per
+// triangle. Every choice that depends on registers (variant, alpha test,
+// depth test) is made once per triangle by picking an instantiation of the
+// walk; the row loops only add, look up texels and store.
+#include "gs/gs_triangle.h"
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+#include "gs/gs_pixel.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Values each variant carries besides x.
+enum Carry : uint32_t { CARRY_X = 0, CARRY_UV = 1, CARRY_RGB = 2, CARRY_Z = 4 };
+
+// The rasteriser's copy of a vertex: x, u, v in 16.16, colour channels in
+// 8.16, z in 48.16. R takes bits 16-23 of the colour word, B bits 0-7.
+struct EdgeVertex {
+    int32_t x, y, u, v, R, G, B;
+    int64_t z;
+};
+
+// The values of one pixel of a row. They are stepped in unsigned arithmetic:
+// a triangle a fraction of a pixel wide can have per-pixel changes near the
+// end of the range, and the sums must wrap rather than overflow.
+struct RowValues {
+    uint32_t u, v, R, G, B;
+    uint64_t z;
+};
+
+// Edge state of one triangle. Kept apart from the vertices and from the
+// per-pixel changes, and used only by inlined code, so that the compiler
+// can hold it in registers through the row loop.
+struct EdgeWalk {
+    const EdgeVertex* left_array[3];
+    const EdgeVertex* right_array[3];
+    int32_t left_section, right_section;
+    int32_t left_section_height, right_section_height;
+    int32_t left_x, delta_left_x, right_x, delta_right_x;
+    int32_t left_u, delta_left_u, left_v, delta_left_v;
+    int32_t left_R, delta_left_R, left_G, delta_left_G, left_B, delta_left_B;
+    int64_t left_z, delta_left_z;
+    int32_t Ymin, Ymax;
+};
+
+// Change of each carried value from one pixel of a row to the next; the same
+// over the whole triangle.
+struct PixelSteps {
+    int32_t delta_right_u, delta_right_v, delta_right_R, delta_right_G, delta_right_B;
+    int64_t delta_right_z;
+};
+
+// Per-row change of a value over a section of h rows (h > 0). The 16.16
+// values are bounded (see SetupSections) so that their difference fits.
+inline int32_t perRow(int32_t from, int32_t to, int32_t h) { return (to - from) / h; }
+
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline bool LeftSection(EdgeWalk& w) {
+    const EdgeVertex& a = *w.left_array[w.left_section];
+    const EdgeVertex& b = *w.left_array[w.left_section - 1];
+    const int32_t h = b.y - a.y;
+    w.left_section_height = h;
+    if (h <= 0) return false;
+    w.left_x = a.x;
+    w.delta_left_x = perRow(a.x, b.x, h);
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        w.left_u = a.u;
+        w.delta_left_u = perRow(a.u, b.u, h);
+        w.left_v = a.v;
+        w.delta_left_v = perRow(a.v, b.v, h);
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        w.left_R = a.R;
+        w.delta_left_R = perRow(a.R, b.R, h);
+        w.left_G = a.G;
+        w.delta_left_G = perRow(a.G, b.G, h);
+        w.left_B = a.B;
+        w.delta_left_B = perRow(a.B, b.B, h);
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0) {
+        w.left_z = a.z;
+        w.delta_left_z = (b.z - a.z) / h;
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline bool RightSection(EdgeWalk& w) {
+    const EdgeVertex& a = *w.right_array[w.right_section];
+    const EdgeVertex& b = *w.right_array[w.right_section - 1];
+    const int32_t h = b.y - a.y;
+    w.right_section_height = h;
+    if (h <= 0) return false;
+    w.right_x = a.x;
+    w.delta_right_x = perRow(a.x, b.x, h);
+    return true;
+}
+
+// One row down: false once the triangle is finished.
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline bool NextRow(EdgeWalk& w) {
+    if (--w.left_section_height > 0) {
+        w.left_x += w.delta_left_x;
+        if constexpr ((CARRY & CARRY_UV) != 0) {
+            w.left_u += w.delta_left_u;
+            w.left_v += w.delta_left_v;
+        }
+        if constexpr ((CARRY & CARRY_RGB) != 0) {
+            w.left_R += w.delta_left_R;
+            w.left_G += w.delta_left_G;
+            w.left_B += w.delta_left_B;
+        }
+        if constexpr ((CARRY & CARRY_Z) != 0) w.left_z += w.delta_left_z;
+    } else if (--w.left_section < 1 || !LeftSection<CARRY>(w)) {
+        return false;
+    }
+    if (--w.right_section_height > 0) {
+        w.right_x += w.delta_right_x;
+    } else if (--w.right_section < 1 || !RightSection(w)) {
+        return false;
+    }
+    return true;
+}
+
+// Change per pixel along a row of a value that is c1, c2, c3 at P1, P2, P3:
+// the difference between the long edge and P2 on P2's row over the distance
+// L between them. 64-bit throughout: the product of a value's 16.16 span and
+// the 16-bit ratio t does not fit 32 bits for wide texture coordinates.
+inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
+    return ((c3 - c1) >> 10) * t + (c1 - c2) * 64;
+}
+
+// Sorts, splits and starts the sections; false when nothing is to be drawn.
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline bool SetupSections(EdgeWalk& w, PixelSteps& d, EdgeVertex (&vtx)[3], const Vertex* in) {
+    for (int32_t i = 0; i < 3; i++) {
+        const Vertex& s = in[i];
+        EdgeVertex& e = vtx[i];
+        // Prepared x and y are 12-bit register fields less a 12-bit offset,
+        // u and v are 11-bit fields or held to +-16384 by the S/T/Q
+        // conversion: the 16.16 forms, and the difference of two, fit 32 bits.
+        e.x = s.x * 65536;
+        e.y = s.y;
+        e.u = s.u * 65536;
+        e.v = s.v * 65536;
+        e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
+        e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
+        e.B = int32_t(s.rgba & 0xff) << 16;
+        e.z = int64_t(s.z) << 16;
+    }
+
+    // The sort, step by step, so that equal rows are always ordered alike.
+    const EdgeVertex* top = &vtx[0];
+    const EdgeVertex* other = &vtx[1];
+    if (vtx[1].y < vtx[0].y) std::swap(top, other);
+    const EdgeVertex* rest;
+    if (vtx[2].y < top->y) {
+        rest = top;
+        top = &vtx[2];
+    } else {
+        rest = &vtx[2];
+    }
+    const EdgeVertex* middle;
+    const EdgeVertex* bottom;
+    if (rest->y < other->y) {
+        middle = rest;
+        bottom = other;
+    } else {
+        middle = other;
+        bottom = rest;
+    }
+    const EdgeVertex& p1 = *top;
+    const EdgeVertex& p2 = *middle;
+    const EdgeVertex& p3 = *bottom;
+
+    const int32_t height = p3.y - p1.y;
+    if (height == 0) return false;
+    const int32_t t = ((p2.y - p1.y) * 65536) / height;
+    const int64_t longest = int64_t(p1.x - p2.x) + int64_t((p3.x - p1.x) >> 16) * t;
+    if (longest == 0) return false;   // P2 on the long edge: no area
+
+    if (longest < 0) {
+        w.left_array[0] = &p3;
+        w.left_array[1] = &p1;
+        w.right_array[0] = &p3;
+        w.right_array[1] = &p2;
+        w.right_array[2] = &p1;
+        w.left_section = 1;
+        w.right_section = 2;
+    } else {
+        w.left_array[0] = &p3;
+        w.left_array[1] = &p2;
+        w.left_array[2] = &p1;
+        w.right_array[0] = &p3;
+        w.right_array[1] = &p1;
+        w.left_section = 2;
+        w.right_section = 1;
+    }
+    if (p2.y == p1.y) {   // flat top: the two-section side starts on its lower section
+        w.left_section = 1;
+        w.right_section = 1;
+    }
+    if (!LeftSection<CARRY>(w) || !RightSection(w)) return false;
+
+    // A distance under 1/16 pixel would blow the per-pixel changes of u, v
+    // and colour up; depth alone is divided by the true distance.
+    int64_t distance = longest;
+    if constexpr ((CARRY & (CARRY_UV | CARRY_RGB)) != 0) {
+        if (distance > 0 && distance <= 0xfff) distance = 0x1000;
+        if (distance < 0 && distance >= -0xfff) distance = -0x1000;
+    }
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        d.delta_right_u = shl10idiv(spanDelta(p1.u, p2.u, p3.u, t), distance);
+        d.delta_right_v = shl10idiv(spanDelta(p1.v, p2.v, p3.v, t), distance);
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        d.delta_right_R = shl10idiv(spanDelta(p1.R, p2.R, p3.R, t), distance);
+        d.delta_right_G = shl10idiv(spanDelta(p1.G, p2.G, p3.G, t), distance);
+        d.delta_right_B = shl10idiv(spanDelta(p1.B, p2.B, p3.B, t), distance);
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0)
+        d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
+
+    w.Ymin = p1.y;
+    w.Ymax = p3.y - 1;
+    return true;
+}
+
+// The walk. `Row` draws pixels x .. x + n - 1 of row y, starting from the
+// given values and stepping them by the walk's per-pixel changes.
+template <uint32_t CARRY, class Row>
+void walkTriangle(const Vertex* in, const Row& row) {
+    const ClipWindow clip = currentClipWindow();
+    if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
+    EdgeVertex vtx[3];
+    EdgeWalk w;
+    PixelSteps d{};
+    if (!SetupSections<CARRY>(w, d, vtx, in)) return;
+    w.Ymax = std::min(w.Ymax, clip.y1);
+    for (int32_t y = w.Ymin; y <= w.Ymax; y++) {
+        if (y >= clip.y0) {
+            const int32_t xmin = w.left_x >> 16;
+            const int32_t xmax = std::min((w.right_x >> 16) - 1, clip.x1);
+            const int32_t x = std::max(xmin, clip.x0);
+            if (x <= xmax) {
+                // Columns left of the window advance the values as if they
+                // had been stepped pixel by pixel.
+                const uint32_t skip = uint32_t(x - xmin);
+                RowValues val{};
+                if constexpr ((CARRY & CARRY_UV) != 0) {
+                    val.u = uint32_t(w.left_u) + skip * uint32_t(d.delta_right_u);
+                    val.v = uint32_t(w.left_v) + skip * uint32_t(d.delta_right_v);
+                }
+                if constexpr ((CARRY & CARRY_RGB) != 0) {
+                    val.R = uint32_t(w.left_R) + skip * uint32_t(d.delta_right_R);
+                    val.G = uint32_t(w.left_G) + skip * uint32_t(d.delta_right_G);
+                    val.B = uint32_t(w.left_B) + skip * uint32_t(d.delta_right_B);
+                }
+                if constexpr ((CARRY & CARRY_Z) != 0)
+                    val.z = uint64_t(w.left_z) + uint64_t(skip) * uint64_t(d.delta_right_z);
+                row(y, x, xmax - x + 1, val, d);
+            }
+        }
+        if (!NextRow<CARRY>(w)) break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Row fillers
+
+// Word index of pixel (0, y) of a buffer at `base` with the frame's width.
+inline uint32_t rowStart(int32_t base, int32_t y) {
+    return uint32_t(int64_t(base) + int64_t(y) * gsfb->fbw);
+}
+
+inline bool depthPasses(int32_t ztst, uint32_t stored, uint32_t z) {
+    return ztst == 1 || (ztst == 2 && stored <= z) || (ztst == 3 && stored < z);
+}
+
+// Calls pixel(frameWord, zWord) for the n pixels of a row whose frame and Z
+// words start at word indices f and z. A row that passes the end of local
+// memory (only possible for bases near its top) takes the slower, wrapping
+// loop; every other row indexes plain pointers.
+template <class Pixel>
+[[gnu::always_inline]] inline void forRow(uint32_t f, uint32_t z, int32_t n, Pixel&& pixel) {
+    f &= VRAM_WORD_MASK;
+    z &= VRAM_WORD_MASK;
+    uint32_t* mem = vRamUL;
+    const uint32_t count = uint32_t(n);
+    if (f + count <= VRAM_WORDS && z + count <= VRAM_WORDS) {
+        uint32_t* fp = mem + f;
+        uint32_t* zp = mem + z;
+        for (uint32_t i = 0; i < count; i++) pixel(fp[i], zp[i]);
+    } else {
+        for (uint32_t i = 0; i < count; i++)
+            pixel(mem[(f + i) & VRAM_WORD_MASK], mem[(z + i) & VRAM_WORD_MASK]);
+    }
+}
+
+// Texel word at (u, v), both 16.16, of the current texture; wraps.
+struct TexelSource {
+    uint32_t base, width;
+    uint32_t at(uint32_t u, uint32_t v) const {
+        const uint32_t row = uint32_t(int32_t(v) >> 16) * width;
+        return vRamUL[(base + row + uint32_t(int32_t(u) >> 16)) & VRAM_WORD_MASK];
+    }
+};
+
+inline TexelSource currentTexels() { return {uint32_t(tex0->tbp0), uint32_t(tex0->tbw)}; }
+
+struct FlatRow {
+    uint32_t colour;
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
+        fillWords(rowStart(gsfb->fbp, y) + uint32_t(x), n, colour);
+    }
+};
+
+template <int32_t ZTST>
+struct FlatZRow {
+    uint32_t colour;
+    bool store;   // the alpha test's verdict on the one colour
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+        uint64_t z = val.z;
+        const uint64_t dz = uint64_t(d.delta_right_z);
+        const uint32_t c = colour;
+        const bool write = store;
+        forRow(rowStart(gsfb->fbp, y) + uint32_t(x), rowStart(zbuf->zbp, y) + uint32_t(x), n,
+               [&](uint32_t& frame, uint32_t& stored) {
+                   const uint32_t depth = uint32_t(z >> 16);
+                   z += dz;
+                   if (!depthPasses(ZTST, stored, depth)) return;
+                   if (write) frame = c;
+                   stored = depth;
+               });
+    }
+};
+
+// A Gouraud pixel: the three 8.16 channels back in their bytes, alpha 0.
+inline uint32_t gouraudPixel(uint32_t r, uint32_t g, uint32_t b) {
+    return (r & 0xff0000) | ((g >> 8) & 0xff00) | ((b >> 16) & 0xff);
+}
+
+struct GouraudRow {
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+        uint32_t r = val.R, g = val.G, b = val.B;
+        const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
+                       db = uint32_t(d.delta_right_B);
+        const uint32_t f = (rowStart(gsfb->fbp, y) + uint32_t(x)) & VRAM_WORD_MASK;
+        uint32_t count = uint32_t(n);
+        if (f + count > VRAM_WORDS) {
+            for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db)
+                vRamUL[(f + i) & VRAM_WORD_MASK] = gouraudPixel(r, g, b);
+            return;
+        }
+        uint32_t* to = vRamUL + f;
+#if defined(__SSE2__)
+        // Four pixels a step, each lane carrying its own channel values; not
+        // worth setting up for a few pixels.
+        if (count >= 8) {
+            const auto lanes = [](uint32_t v, uint32_t dv) {
+                return _mm_setr_epi32(int32_t(v), int32_t(v + dv), int32_t(v + 2 * dv), int32_t(v + 3 * dv));
+            };
+            __m128i vr = lanes(r, dr), vg = lanes(g, dg), vb = lanes(b, db);
+            const __m128i sr = _mm_set1_epi32(int32_t(4 * dr)), sg = _mm_set1_epi32(int32_t(4 * dg)),
+                          sb = _mm_set1_epi32(int32_t(4 * db));
+            const __m128i mr = _mm_set1_epi32(0xff0000), mg = _mm_set1_epi32(0xff00),
+                          mb = _mm_set1_epi32(0xff);
+            const uint32_t steps = count / 4;
+            for (uint32_t i = 0; i < steps; i++, to += 4) {
+                const __m128i out = _mm_or_si128(
+                    _mm_and_si128(vr, mr),
+                    _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vg, 8), mg),
+                                 _mm_and_si128(_mm_srli_epi32(vb, 16), mb)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
+                vr = _mm_add_epi32(vr, sr);
+                vg = _mm_add_epi32(vg, sg);
+                vb = _mm_add_epi32(vb, sb);
+            }
+            r += 4 * steps * dr;
+            g += 4 * steps * dg;
+            b += 4 * steps * db;
+            count -= 4 * steps;
+        }
+#endif
+        for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db) to[i] = gouraudPixel(r, g, b);
+    }
+};
+
+// Textured rows: the texel as it is (decal) or modulated by the current
+// colour, through alpha test W, and with depth test ZTST when ZTST > 0.
+enum TexMode { DECAL, MODULATE };
+
+template <TexMode MODE, int32_t W, int32_t ZTST>
+struct TexturedRow {
+    TexelSource tex;
+    uint32_t colour;
+    uint32_t aref;
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+        uint32_t u = val.u, v = val.v;
+        uint64_t z = val.z;
+        const uint32_t du = uint32_t(d.delta_right_u), dv = uint32_t(d.delta_right_v);
+        const uint64_t dz = ZTST > 0 ? uint64_t(d.delta_right_z) : 0;
+        const TexelSource t = tex;
+        const uint32_t c = colour, ref = aref;
+        const uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
+        const uint32_t zi = ZTST > 0 ? rowStart(zbuf->zbp, y) + uint32_t(x) : f;
+        forRow(f, zi, n, [&](uint32_t& frame, uint32_t& stored) {
+            const uint32_t tu = u, tv = v;
+            const uint32_t depth = uint32_t(z >> 16);
+            u += du;
+            v += dv;
+            if constexpr (ZTST > 0) {
+                z += dz;
+                if (!depthPasses(ZTST, stored, depth)) return;
+            }
+            const uint32_t texel = t.at(tu, tv);
+            const uint32_t out = MODE == DECAL ? texel : modulateRgb(texel, c);
+            if (alphaPasses<W>(out, ref)) frame = out;
+            if constexpr (ZTST > 0) stored = depth;
+        });
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Instantiation tables: one entry per alpha-test writer (and depth test).
+
+using Drawer = void (*)(const Vertex*);
+
+template <TexMode MODE, int32_t W, int32_t ZTST>
+void texturedTriangle(const Vertex* v) {
+    const TexturedRow<MODE, W, ZTST> row{currentTexels(), rgba, uint32_t(test->aref)};
+    walkTriangle<(ZTST > 0 ? (CARRY_UV | CARRY_Z) : CARRY_UV)>(v, row);
+}
+
+template <TexMode MODE, int32_t ZTST, int32_t... W>
+constexpr std::array<Drawer, PIXEL_WRITERS> texturedByWriter(std::integer_sequence<int32_t, W...>) {
+    return {texturedTriangle<MODE, W, ZTST>...};
+}
+
+template <TexMode MODE, int32_t ZTST>
+constexpr std::array<Drawer, PIXEL_WRITERS> texturedTable =
+    texturedByWriter<MODE, ZTST>(std::make_integer_sequence<int32_t, PIXEL_WRITERS>{});
+
+template <int32_t ZTST>
+void flatZTriangle(const Vertex* v, bool store) {
+    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{rgba, store});
+}
+
+// A depth-tested drawer with depth test 0 draws and stores nothing.
+void drawTextured(TexMode mode, bool depth, const Vertex* v) {
+    const int32_t writer = selectDrawPixel();
+    const int32_t ztst = depth ? (test->ztst & 3) : 0;
+    if (depth && ztst == 0) return;
+    if (mode == MODULATE) {
+        // Modulated colours have alpha 0: one verdict for the whole triangle.
+        if (!alphaPassesFor(writer, 0) && !depth) return;
+        const int32_t w = alphaPassesFor(writer, 0) ? PIXEL_ALWAYS : PIXEL_NEVER;
+        static constexpr std::array<std::array<Drawer, PIXEL_WRITERS>, 4> tables = {
+            texturedTable<MODULATE, 0>, texturedTable<MODULATE, 1>,
+            texturedTable<MODULATE, 2>, texturedTable<MODULATE, 3>};
+        tables[size_t(ztst)][size_t(w)](v);
+        return;
+    }
+    if (writer == PIXEL_NEVER && !depth) return;
+    static constexpr std::array<std::array<Drawer, PIXEL_WRITERS>, 4> tables = {
+        texturedTable<DECAL, 0>, texturedTable<DECAL, 1>,
+        texturedTable<DECAL, 2>, texturedTable<DECAL, 3>};
+    tables[size_t(ztst)][size_t(writer)](v);
+}
+
+}  // namespace
+
+int32_t shl10idiv(int64_t a, int64_t b) {
+    const int64_t q = (a * 1024) / b;   // |a| stays below 2^40 here
+    return int32_t(std::clamp<int64_t>(q, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+int64_t shl10idiv64(int64_t a, int64_t b) {
+    // a * 1024 can pass 64 bits; split a = q * b + r, both parts truncate
+    // toward zero the same way, so the sum is the truncated quotient.
+    const int64_t q = a / b, r = a % b;
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max() / 1024;
+    if (q > limit) return std::numeric_limits<int64_t>::max();
+    if (q < -limit) return std::numeric_limits<int64_t>::min();
+    return q * 1024 + (r * 1024) / b;
+}
+
+void drawTriangleF(const Vertex* v) {
+    const int32_t writer = selectDrawPixel();
+    if (!alphaPassesFor(writer, rgba)) return;
+    walkTriangle<CARRY_X>(v, FlatRow{rgba});
+}
+
+void drawTriangleF_Z(const Vertex* v) {
+    const bool store = alphaPassesFor(selectDrawPixel(), rgba);
+    switch (test->ztst & 3) {
+    case 1: flatZTriangle<1>(v, store); break;
+    case 2: flatZTriangle<2>(v, store); break;
+    case 3: flatZTriangle<3>(v, store); break;
+    default: break;   // never passes: nothing drawn, no depth stored
+    }
+}
+
+void drawTriangleG(const Vertex* v) {
+    if (!alphaPassesFor(selectDrawPixel(), 0)) return;   // Gouraud pixels have alpha 0
+    walkTriangle<CARRY_RGB>(v, GouraudRow{});
+}
+
+void drawTriangleGT(const Vertex* v) { drawTextured(DECAL, false, v); }
+void drawTriangleFTDecal(const Vertex* v) { drawTextured(DECAL, false, v); }
+void drawTriangleFTModulate(const Vertex* v) { drawTextured(MODULATE, false, v); }
+void drawTriangleFTDecal_Z(const Vertex* v) { drawTextured(DECAL, true, v); }
+void drawTriangleFTModulate_Z(const Vertex* v) { drawTextured(MODULATE, true, v); }

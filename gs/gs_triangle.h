@@ -1,0 +1,22 @@
+// Triangle rasteriser: the eight drawers the primitive functions call, each
+// with three prepared vertices (offset removed, texture coordinates in
+// texels). One scanline walk with 16.16 edges serves all of them; they differ
+// in the values carried along a row and in how a pixel's colour is formed.
+// Pixels are clipped one by one to the scissor rectangle and the frame.
+#pragma once
+#include <cstdint>
+#include "gs/gs_state.h"
+
+void drawTriangleF(const Vertex* v);              // flat, current colour
+void drawTriangleF_Z(const Vertex* v);            // flat, depth-tested
+void drawTriangleG(const Vertex* v);              // Gouraud colour, alpha 0
+void drawTriangleGT(const Vertex* v);             // textured, texel unchanged
+void drawTriangleFTDecal(const Vertex* v);        // textured, texel unchanged
+void drawTriangleFTModulate(const Vertex* v);     // texel times the current colour
+void drawTriangleFTDecal_Z(const Vertex* v);
+void drawTriangleFTModulate_Z(const Vertex* v);
+
+// (a * 1024) / b in 64 bits, truncated toward zero; the 32-bit form saturates
+// at the ends of its range instead of losing the high bits.
+int32_t shl10idiv(int64_t a, int64_t b);
+int64_t shl10idiv64(int64_t a, int64_t b);
