@@ -2,6 +2,7 @@
 // the GS interrupt mask, and SIF DMA requests, which finish at once and run
 // the channel-5 handler if one is enabled.
 #include <cstdio>
+#include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "dma/dma.h"
 #include "dma/dma_state.h"
@@ -116,6 +117,7 @@ void SYSCALL_sceSifSetDma() {
         h5.returnPc = MipsCpu.pc + 4;
         Ps2Bios.runningHandler = SIF0;
         MipsCpu.pc = h5.start - 4;   // the step below lands on the handler's first word
+        JitLeaveBatch();   // translated code would not see the handler return
         printf("Exec Handler at %8.8llx", ull(h5.start));
         printf("--->  %8.8lx \n", (unsigned long)h5.end);
     }

@@ -124,8 +124,10 @@ void taGUI_ZolvProc() {
     if (MipsCpu.runMode == 0 || MipsCpu.runMode == 2) MipsCpuClearPause();
     switch (MipsCpu.runMode) {
     case 0:
-        if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER) {
-            JitRunSteps(1000, zolvRunCalls.stepCpu);
+        // While a completion handler runs, the interpreter steps, so that its
+        // return is seen at the instruction that makes it.
+        if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER && !SyscallHandlerRunning()) {
+            JitRunSteps(1000, stepCpu);
         } else if (debug_op == 0) {
             for (int round = 0; round < 50; round++)
                 for (int i = 0; i < 20; i++) stepCpu();

@@ -17,6 +17,11 @@ bool JitBuilt();
 // there.
 void JitRunSteps(uint32_t steps, void (*interpreterStep)());
 
+// The rest of the current batch goes through `interpreterStep`, from the
+// step after the one running now (a DMA-completion handler has started, and
+// its return must be seen at the instruction that makes it).
+void JitLeaveBatch();
+
 // Drops every translation (the next steps translate afresh).
 void JitFlush();
 

@@ -8,6 +8,8 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     for (; steps > 0; --steps) interpreterStep();
 }
 
+void JitLeaveBatch() {}
+
 void JitFlush() {}
 
 JitStats JitGetStats() { return {}; }

@@ -8,6 +8,7 @@
 namespace {
 
 jit::Runtime& rt = jit::rt;
+bool leaveBatch = false;
 
 void interpret(uint32_t& steps, void (*step)()) {
     jit::stats.interpretedSteps += steps;
@@ -17,6 +18,8 @@ void interpret(uint32_t& steps, void (*step)()) {
 }  // namespace
 
 bool JitBuilt() { return true; }
+
+void JitLeaveBatch() { leaveBatch = true; }
 
 JitStats JitGetStats() { return jit::stats; }
 
@@ -29,12 +32,17 @@ void JitFlush() {
 }
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
+    leaveBatch = false;   // a request made outside a batch is not for this one
     if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
     jit::syncTable();
     while (steps > 0) {
         // Once paused, the batch goes on in the stepper, as it would have.
         if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
+        if (leaveBatch) {
+            leaveBatch = false;
+            return interpret(steps, interpreterStep);
+        }
         int32_t id = jit::blockAt(MipsCpu.pc);
         if (id < 0) id = jit::compileBlock(MipsCpu.pc);
         if (id < 0) {

@@ -418,11 +418,16 @@ TEST_F(E2E, HelpAndVersion) {
 // request, with its registers and stack as before, to its own Exit.
 TEST_F(E2E, ADmaCompletionHandlerRunsOnceAndHandsTheProgramBack) {
     REQUIRE_GUEST(guest("sif_handler"));
-    const Outcome r = zolv({"--headless", "--max-instructions", "1000000", guest("sif_handler")});
-    EXPECT_EQ(r.status, 0) << "failed check " << r.status << "\n" << r.err;
-    EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 0"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.outLines.begin(), r.outLines.end(), "End Handler"), 1);
-    bool started = false;
-    for (const std::string& l : r.outLines) started |= l.rfind("Exec Handler at ", 0) == 0;
-    EXPECT_TRUE(started) << r.out;
+    // Translated code must hand the handler's steps to the interpreter.
+    for (const char* engine : {"interpreter", "recompiler"}) {
+        SCOPED_TRACE(engine);
+        const Outcome r = zolv({"--headless", "--cpu", engine, "--max-instructions", "1000000", guest("sif_handler")});
+        if (r.err.find("this build has no recompiler") != std::string::npos) continue;
+        EXPECT_EQ(r.status, 0) << "failed check " << r.status << "\n" << r.err;
+        EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 0"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.outLines.begin(), r.outLines.end(), "End Handler"), 1);
+        bool started = false;
+        for (const std::string& l : r.outLines) started |= l.rfind("Exec Handler at ", 0) == 0;
+        EXPECT_TRUE(started) << r.out;
+    }
 }
