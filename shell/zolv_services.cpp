@@ -35,6 +35,10 @@ void videoChanged() {
 
 bool videoHidden() { return ZolvGUI.widgetCount > 0 && ZolvGUI.widgets[0].openState == 2; }
 
+// At the recompiler's speed a frame is due ten thousand times a second;
+// converting frames that nobody sees would take most of a headless run.
+bool frameUnseen() { return zolvOptions.headless && zolvOptions.snapshotPath.empty(); }
+
 uint64_t instructionCount() { return MipsCpu.instructionCount; }
 void setInstructionCount(uint64_t count) { MipsCpu.instructionCount = count; }
 
@@ -61,4 +65,5 @@ void ZolvInstallServices() {
     Services.instructionCount = instructionCount;
     Services.setInstructionCount = setInstructionCount;
     Services.setElfPath = ZolvElfPathFromGs;
+    Services.frameUnseen = frameUnseen;
 }
