@@ -73,6 +73,8 @@ TEST_F(TraceTest, EachInstructionLeavesItsLine) {
         {Jump(3, 0x100000), "00100008: jal   100000"},
         {R(8, 8, 0, 0), "00100008: jr t0 with t0=80001234"},
         {R(9, 8, 0, 31), "00100008: jalr ra,t0 with t0=80001234"},
+        // rd = rs: the line shows the target, read before the link overwrote it.
+        {R(9, 8, 0, 8), "00100008: jalr t0,t0 with t0=80001234"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -145,8 +147,8 @@ TEST_F(TraceTest, TakenBranchShowsItsLineThenTheSlotTwice) {
     Step();
     const std::string beq = "00100010: beq a0,v0,100040";
     EXPECT_EQ(PaneLines(2), (std::vector<std::string>{beq, beq, beq}));
-    EXPECT_EQ(PaneLines(3).size(), 2 * 34u) << "the views follow the nested and the outer step";
-    EXPECT_EQ(PaneLines(4).size(), 2 * 32u);
+    EXPECT_EQ(PaneLines(3).size(), 34u) << "the views are rewritten, not appended to";
+    EXPECT_EQ(PaneLines(4).size(), 32u);
 }
 
 TEST_F(TraceTest, PauseStubRepeatsTheLineBeforeIt) {
