@@ -127,6 +127,29 @@ TEST(WholeProgramDefaults, BuildsHoldDivisionTrapsAndLikelyBranches) {
 INSTANTIATE_TEST_SUITE_P(Samples, WholeProgram, testing::ValuesIn(SplitNames(ZOLV_COMPARED_PROGRAMS)),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
+// Linked with the toolchain's own script, the program's code segment is not
+// the first program header: the interpreter still decodes and runs it, to the
+// same results as the host build of the same source.
+TEST(WholeProgramDefaultLink, ResultBlockMatchesTheHostBuild) {
+    const std::string elf = GuestElfPath("arith_default_link");
+    uint32_t address = 0, size = 0;
+    ASSERT_TRUE(GuestSymbol(elf.c_str(), "results", &address, &size)) << elf;
+    const std::string want = nativeResults("arith");
+    ASSERT_EQ(want.size(), 2u * size);
+    ASSERT_TRUE(GuestLoad(elf.c_str())) << elf;
+    ASSERT_GT(MipsCpu.codeSegment, 0u) << "the code segment comes after the ABI-flags headers";
+    const uint32_t start = MipsCpu.programStart[MipsCpu.codeSegment];
+    EXPECT_LE(start, MipsCpu.entryPoint);
+    EXPECT_LT(MipsCpu.entryPoint, MipsCpu.programEnd[MipsCpu.codeSegment]);
+    GuestUnload();
+    runToExit("arith_default_link");
+    if (!HasFatalFailure()) {
+        const std::string got = hexOfGuest(address, size);
+        EXPECT_EQ(got, want) << firstDifference(want, got);
+    }
+    GuestUnload();
+}
+
 uint32_t longestCollatzStartBelow(uint32_t limit) {
     uint32_t best = 0, bestLength = 0;
     for (uint32_t n = 1; n < limit; n++) {
