@@ -1,44 +1,45 @@
-// Interpreter speed: compute.elf, its loop count raised in guest memory so
-// that one run lasts seconds, stepped through MipsUpdateCpu in batches of
-// 1000 as the run procedure steps it. Reports guest instructions per second.
-#include <benchmark/benchmark.h>
-#include <cstring>
-#include <string>
-#include "cpu/r5900.h"
-#include "memory/r5900_memory.h"
-// The loading and stepping the whole-program tests use; no test framework in it.
-#include "tests/support/guest_runner.cpp"
+// Guest instructions per second of both engines on compute.elf, measured in
+// the same run, and the recompiler's speed over the interpreter's. The two
+// alternate, and each reports its best of several runs, so that the noise of
+// a shared host falls on both alike.
+#include <algorithm>
+#include <cstdio>
+#include "bench/compute_run.h"
 
 namespace {
 
-constexpr uint32_t kIterations = 3000;
+constexpr int kRounds = 5;
+constexpr uint32_t kInterpreterIterations = 600;
+constexpr uint32_t kRecompilerIterations = 6000;
 
-void BM_InterpreterComputeLoop(benchmark::State& state) {
-    const std::string elf = std::string(ZOLV_BINARY_DIR) + "/samples/compute.elf";
-    uint32_t address = 0, size = 0;
-    if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) {
-        state.SkipWithError("compute.elf or its iterations word is missing");
-        return;
-    }
-    uint64_t total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) {
-            state.SkipWithError("compute.elf does not load");
-            break;
-        }
-        memcpy(MipsMemory + address, &kIterations, 4);
-        state.ResumeTiming();
-        total += GuestRun(UINT64_MAX);
-        if (MipsCpu.runMode != 1) state.SkipWithError("the program did not reach its end");
-    }
-    GuestUnload();
-    state.counters["guest_instructions"] = benchmark::Counter(double(total));
-    state.counters["guest_ips"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
-}
-
-BENCHMARK(BM_InterpreterComputeLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+double rate(const ComputeRun& r) { return double(r.instructions) / r.seconds; }
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    if (!JitBuilt()) std::printf("this build has no recompiler: both rows are the interpreter\n");
+    double best[2] = {0, 0};
+    uint64_t instructions[2] = {0, 0};
+    for (int round = 0; round < kRounds; ++round) {
+        for (int engine = 0; engine < 2; ++engine) {
+            const ComputeRun r = RunCompute(engine ? kRecompilerIterations : kInterpreterIterations, engine == 1);
+            if (!r.ok) {
+                std::fprintf(stderr, "bench_cpu: %s or its iterations word is missing\n", ComputeElf().c_str());
+                return 1;
+            }
+            best[engine] = std::max(best[engine], rate(r));
+            instructions[engine] = r.instructions;
+        }
+    }
+    std::printf("\ncompute.elf, batches of 1000 steps, best of %d runs each\n", kRounds);
+    std::printf("  interpreter  %10.1f M guest instructions/s  (%llu instructions a run)\n", best[0] / 1e6,
+                (unsigned long long)instructions[0]);
+    std::printf("  recompiler   %10.1f M guest instructions/s  (%llu instructions a run)\n", best[1] / 1e6,
+                (unsigned long long)instructions[1]);
+    std::printf("  recompiler / interpreter: %.2f\n", best[1] / best[0]);
+    const JitStats s = JitGetStats();
+    std::printf("  blocks built %llu, links %llu, flushes %llu, steps left to the interpreter %llu\n",
+                (unsigned long long)s.blocksCompiled, (unsigned long long)s.links, (unsigned long long)s.flushes,
+                (unsigned long long)s.interpretedSteps);
+    return 0;
+}

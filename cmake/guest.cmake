@@ -2,7 +2,7 @@
 # ELF executables that the emulator can run.
 #
 #   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>] [STOPS_ON_PURPOSE]
-#                      [COMPILER_DEFAULTS])
+#                      [COMPILER_DEFAULTS] [DEFAULT_LINK])
 #
 # produces <dir>/<name>.elf (default: the current binary dir), linked with the
 # start-up file and runtime of samples/, and a target guest_<name> that is part
@@ -12,7 +12,9 @@
 # tests, and lists it in ZOLV_GUEST_STOPPING_ELFS instead of ZOLV_GUEST_ELFS.
 # COMPILER_DEFAULTS builds as a user's program usually is: the compiler keeps
 # its division checks (a trap after every division) and its branch-likely
-# instructions.
+# instructions. DEFAULT_LINK links with the toolchain's own linker script
+# instead of samples/guest.ld: code at 0x00400000, after the ABI-flags and
+# register-info segments, which come first in the program headers.
 
 find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
 
@@ -27,7 +29,7 @@ set(ZOLV_GUEST_CFLAGS ${ZOLV_GUEST_BASE_CFLAGS} -mno-check-zero-division -mno-br
 file(GLOB ZOLV_GUEST_HEADERS CONFIGURE_DEPENDS ${ZOLV_GUEST_DIR}/*.h)
 
 function(zolv_guest_program)
-  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS;DEFAULT_LINK" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
   if(NOT ZOLV_MIPS_CC)
     message(WARNING "mipsel-linux-gnu-gcc not found: guest program ${G_NAME} is not built")
     return()
@@ -40,6 +42,12 @@ function(zolv_guest_program)
   if(G_COMPILER_DEFAULTS)
     set(flags ${ZOLV_GUEST_BASE_CFLAGS})
   endif()
+  # The start-up code's symbols that guest.ld defines come from the command
+  # line with the default script.
+  set(link -T ${ZOLV_GUEST_DIR}/guest.ld -Wl,--build-id=none -Wl,-z,max-page-size=16)
+  if(G_DEFAULT_LINK)
+    set(link -Wl,-e,_start -Wl,--defsym,_stack_top=0x01FF0000 -Wl,--defsym,__bss_end=_end)
+  endif()
   set(srcs ${ZOLV_GUEST_DIR}/crt0.S ${ZOLV_GUEST_DIR}/guest_runtime.c)
   foreach(s IN LISTS G_SOURCES)
     get_filename_component(abs ${s} ABSOLUTE)
@@ -49,7 +57,7 @@ function(zolv_guest_program)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUTPUT_DIR}
     COMMAND ${ZOLV_MIPS_CC} ${flags} -I${ZOLV_GUEST_DIR}
-            -T ${ZOLV_GUEST_DIR}/guest.ld -Wl,--build-id=none -Wl,-z,max-page-size=16 -o ${out} ${srcs}
+            ${link} -o ${out} ${srcs}
     DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_HEADERS}
     COMMENT "Building guest program ${G_NAME}.elf"
     VERBATIM)

@@ -1,8 +1,8 @@
 // Lists the words of a program's code that the interpreter would stop on
 // (pause stubs and words of no instruction), found through the opcode maps.
-// Code is the executable sections inside the first program segment, or the
-// whole first segment when the file has no section headers; data is never
-// flagged. The file is read and bounded here, so any file is safe to check.
+// Code is the executable sections inside the segment the interpreter decodes
+// (the loadable, executable one holding the entry point), or that whole
+// segment when the file has no section headers; data is never flagged. The file is read and bounded here, so any file is safe to check.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +23,6 @@ struct CodeCheckReport {
     char error[128];                    // why the file could not be checked
 };
 
-// Largest file the check reads; guest programs fit in 32 MB of RAM anyway.
-constexpr long CODE_CHECK_MAX_FILE = 64L * 1024 * 1024;
 
 // 1 when the image was an ELF file that could be checked (the report then
 // holds every word found, possibly none); 0 with report->error set otherwise.

@@ -197,10 +197,11 @@ void JR() {
 void JALR() {
     const DecodedInstruction& d = cur();
     const uint64_t target = gprLo(d.rs);
-    setGprLo(d.rd, MipsCpu.pc + 8);
+    // The line names the target, read before the link may overwrite rs.
     if (tracing())
         traceLine("%8.8llx: jalr %s,%s with %s=%8llx", tracePc(), gprName(d.rd), gprName(d.rs),
-                  gprName(d.rs), ull(gprLo(d.rs)));
+                  gprName(d.rs), ull(target));
+    setGprLo(d.rd, MipsCpu.pc + 8);
     takeBranch(target);
 }
 

@@ -143,12 +143,18 @@ void LD() {
 
 // LQ and SQ move the aligned quadword that holds the address: the low four
 // bits are ignored, which copy loops rely on to fetch around an unaligned
-// pointer.
+// pointer. An aligned quadword that starts in plain RAM ends there too.
 void LQ() {
     if (tracing()) traceLoadStore("lq");
     const DecodedInstruction& d = cur();
+    const uint32_t a = effectiveAddress() & ~15u;
     Quad t{};
-    if (readGuest(&t, DT_DQ, effectiveAddress() & ~15u, 0)) setGpr(d.rt, t);
+    if (MipsIsPlainRam(a)) {
+        std::memcpy(&t, MipsRamAt(a), sizeof t);
+        setGpr(d.rt, t);
+    } else if (readGuest(&t, DT_DQ, a, 0)) {
+        setGpr(d.rt, t);
+    }
     MipsCpu.pc += 4;
 }
 
@@ -179,7 +185,11 @@ void SD() {
 void SQ() {
     if (tracing()) traceLoadStore("sq");
     const DecodedInstruction& d = cur();
-    MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, effectiveAddress() & ~15u, 0);
+    const uint32_t a = effectiveAddress() & ~15u;
+    if (MipsIsPlainRam(a))
+        std::memcpy(MipsRamAt(a), &MipsCpu.gpr[d.rt], sizeof(Quad));
+    else
+        MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, a, 0);
     MipsCpu.pc += 4;
 }
 

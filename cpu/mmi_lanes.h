@@ -1,7 +1,7 @@
 // Lanes of a 128-bit register for the multimedia executors: a Quad seen as
 // 16 bytes, 8 halfwords, 4 words or 2 doublewords, lane 0 in bits 0-7/15/31/63.
 // The copies are plain memcpy of 16 bytes, which the host compiler keeps in
-// vector registers; nothing here allocates or branches.
+// vector registers; nothing here allocates or decodes.
 #pragma once
 #include <cstdint>
 #include <cstring>

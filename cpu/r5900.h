@@ -35,6 +35,7 @@ struct MipsCpuRecord {
     uint32_t programSectionCount;
     uint32_t programStart[10];
     uint32_t programEnd[10];
+    uint32_t codeSegment;       // which of the ranges is pre-decoded
     uint32_t decodeIndex;
     DecodedInstruction* currentDecoded;
     DecodedInstruction** decodedTable;
@@ -47,7 +48,8 @@ extern MipsCpuRecord MipsCpu;
 constexpr int GPR_HI = 32;
 constexpr int GPR_LO = 33;
 
-// Pre-decodes every word of the first program segment.
+// Pre-decodes every word of the program range `codeSegment` (the first one
+// when that names none).
 void MipsCpuPrefetchOpcode();
 // Executes one instruction (a taken branch runs its delay slot too).
 void MipsUpdateCpu();

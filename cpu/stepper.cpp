@@ -55,15 +55,16 @@ __attribute__((noinline)) void traceStep() {
 void MipsCpuPrefetchOpcode() {
     releaseTable();
     MipsCpu.decodeIndex = 0;
-    const uint32_t start = MipsCpu.programStart[0];
-    uint64_t count = uint32_t(MipsCpu.programEnd[0] - start) / 4;
+    const uint32_t code = MipsCpu.codeSegment < MipsCpu.programSectionCount ? MipsCpu.codeSegment : 0;
+    const uint32_t start = MipsCpu.programStart[code];
+    uint64_t count = uint32_t(MipsCpu.programEnd[code] - start) / 4;
     // Words are read straight from main RAM, so a range the ELF places beyond
     // it is cut at its end rather than read past the block.
     const uint64_t inRam = (MipsMemory && start < MAIN_RAM_SIZE) ? (MAIN_RAM_SIZE - start) / 4 : 0;
     if (count > inRam) {
         char line[112];
         std::snprintf(line, sizeof line, "R5900: program %8.8x-%8.8x lies beyond main RAM, decoding %llu words",
-                      start, MipsCpu.programEnd[0], (unsigned long long)inRam);
+                      start, MipsCpu.programEnd[code], (unsigned long long)inRam);
         Services.log(line);
         count = inRam;
     }

@@ -35,7 +35,7 @@ void GSUpdate() {
     }
     if (!Services.videoHidden()) {
         Services.videoChanged();
-        GSvsync();
+        if (!Services.frameUnseen()) GSvsync();
     }
     LastRefresh = count;
 }

@@ -164,7 +164,7 @@ void GIFprocessReg(const uint32_t* q, uint32_t descriptor) {
         const uint32_t colour = (q[0] & 0xff) | (q[1] & 0xff) << 8 | (q[2] & 0xff) << 16 |
                                 (q[3] & 0xff) << 24;
         uint32_t qBits;
-        const Vertex& slot = gsvertex[primC >= 0 && primC < 3 ? primC : 2];
+        const Vertex& slot = buildingVertex();
         std::memcpy(&qBits, &slot.q, 4);
         out = colour | uint64_t(qBits) << 32;
         write64(out, 0x01);
@@ -174,7 +174,7 @@ void GIFprocessReg(const uint32_t* q, uint32_t descriptor) {
         out = q[0] | uint64_t(q[1]) << 32;
         write64(out, 0x02);
         // In the packed form Q travels with S and T.
-        const Vertex& slot = gsvertex[primC >= 0 && primC < 3 ? primC : 2];
+        const Vertex& slot = buildingVertex();
         out = slot.rgba | uint64_t(q[2]) << 32;
         write64(out, 0x01);
         break;

@@ -95,7 +95,8 @@ void FBmoveImage() {
     const int64_t sx = trxpos.ssax, sy = trxpos.ssay;
     const int64_t dx = trxpos.dsax, dy = trxpos.dsay;
     const int64_t w = imageW, h = imageH;
-    if (!(dx < dstbuf.bw && dy < dstbuf.h && sx < srcbuf.bw && sy < srcbuf.h)) return;
+    // Both rectangles must start inside their buffers.
+    if (sx >= srcbuf.bw || sy >= srcbuf.h || dx >= dstbuf.bw || dy >= dstbuf.h) return;
     if (dx + w < 0 || dy + h < 0 || sx + w < 0 || sy + h < 0) return;
 
     const int64_t cw = std::min({w, int64_t(dstbuf.bw) - dx, int64_t(srcbuf.bw) - sx});

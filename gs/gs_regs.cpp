@@ -25,11 +25,6 @@ float floatBits(uint32_t w) {
     return f;
 }
 
-// The slot being built. The queue is stepped at every kick that fills it, so
-// primC stays below 3 here; the bound keeps a slot write inside the array
-// whatever the queue code does.
-Vertex& buildingVertex() { return gsvertex[primC >= 0 && primC < 3 ? primC : 2]; }
-
 constexpr int32_t textureSize(int32_t field) { return 1 << (field > 10 ? 10 : field); }
 
 void primAttributes(PrimReg& p, uint64_t v) {

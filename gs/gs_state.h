@@ -127,6 +127,11 @@ extern Vertex gsvertex[3];
 extern int32_t primC;                // slots filled, 0..3
 extern int32_t norender;             // non-zero: kicks step the queue without drawing
 
+// The slot of the vertex being built, which colour, texture and position
+// writes fill. Every kick that fills the queue steps it, so primC is below 3
+// here; the bound keeps the access inside the queue whatever happens.
+inline Vertex& buildingVertex() { return gsvertex[primC >= 0 && primC < 3 ? primC : 2]; }
+
 // ---------------------------------------------------------------------------
 // Privileged registers and display circuits
 

@@ -114,6 +114,7 @@ int taGUI_Init(taGUIcontext* gui) {
     gui->UpdateStyle = taGUI_UpdateStyle;
     gui->IdleProc = taGUI_defaultIdleProc;
     gui->PlacePanes = nullptr;
+    gui->eventPollTurns = 1;
     gui->running = 1;
     gui->ClearScreen(gui);
     return 1;
@@ -142,8 +143,25 @@ void taGUI_ClearScreen(taGUIcontext* gui) {
         SDL_FillRect(gui->workSurface, nullptr, SDL_MapRGB(gui->workSurface->format, 0, 105, 153));
 }
 
+// Changed content is shown at most every kContentRedrawMs: the emulator may
+// mark panes changed thousands of times a second (a frame every 100 000
+// instructions), far more often than any display shows them, and each redraw
+// copies the whole window. What is not shown yet stays marked for a later turn.
+constexpr uint32_t kContentRedrawMs = 10;
+
+static bool contentRedrawDue() {
+    static bool drawnOnce = false;
+    static uint32_t last = 0;
+    const uint32_t now = SDL_GetTicks();
+    if (drawnOnce && now - last < kContentRedrawMs) return false;
+    drawnOnce = true;
+    last = now;
+    return true;
+}
+
 void taGUI_MainLoop(taGUIcontext* gui) {
     if (gui->running != 1) return;
+    uint32_t turnsSincePoll = 0;
     do {
         gui->IdleProc();
         bool anyContent = false, anyLayout = false;
@@ -158,10 +176,13 @@ void taGUI_MainLoop(taGUIcontext* gui) {
         // Asked every turn: a change of display mode (F4) may replace the
         // display surface, and a pointer kept from before would dangle.
         SDL_Surface* display = SDL_GetVideoSurface();
-        if (anyContent && !anyLayout) partialRedraw(gui, display);
+        if (anyContent && !anyLayout && contentRedrawDue()) partialRedraw(gui, display);
         if (anyLayout) fullRedraw(gui, display);
-        SDL_Event event;
-        SDL_PollEvent(&event);
+        if (++turnsSincePoll >= gui->eventPollTurns) {
+            turnsSincePoll = 0;
+            SDL_Event event;
+            SDL_PollEvent(&event);
+        }
     } while (gui->running == 1);
 }
 

@@ -25,6 +25,10 @@ struct taGUIcontext {
     // Places the panes for the current style; installed by whoever made the
     // panes (none: the panes stay where they are).
     void (*PlacePanes)(taGUIcontext*);
+    // Turns from one event poll to the next (1 after taGUI_Init: every
+    // turn). A caller whose turns take a microsecond polls less often, since
+    // a poll costs about as much as such a turn.
+    uint32_t eventPollTurns;
 };
 
 extern taGUIcontext ZolvGUI;

@@ -37,6 +37,18 @@ taGUIline* newNode(taGUIline* prev) {
     return node;
 }
 
+// Lets the oldest line go; the view keeps showing the same lines.
+void dropOldestLine(taGUIwidget* w) {
+    taGUIline* oldest = w->lines;
+    if (!oldest || !oldest->next) return;
+    w->lines = oldest->next;
+    w->lines->prev = nullptr;
+    free(oldest->text);
+    free(oldest);
+    w->lineCount--;
+    if (w->firstLine > 0) w->firstLine--;
+}
+
 }  // namespace
 
 void taGUIwidget_init(taGUIwidget* w, uint8_t type, int32_t x, int32_t y, int32_t width,
@@ -205,6 +217,24 @@ void taGUIwidget_addText(taGUIwidget* w, const char* text) {
     last->next = node;
     w->lastLine = node;
     w->lineCount = n;
+    if (w->lineCount > TAGUI_TEXT_HISTORY) dropOldestLine(w);
+}
+
+void taGUIwidget_setLine(taGUIwidget* w, uint32_t index, const char* text) {
+    if (!w || w->type != 2) return;
+    while (w->lineCount <= index && w->lineCount < TAGUI_TEXT_HISTORY) {
+        const uint32_t before = w->lineCount;
+        taGUIwidget_addText(w, "");
+        if (w->lineCount == before) return;   // out of memory: the line stays as it is
+    }
+    taGUIline* node = w->lines;
+    for (uint32_t i = 0; i < index && node && node->next; ++i) node = node->next;
+    if (!node || !node->text) return;
+    char* copy = strdup(text ? text : "");
+    if (!copy) return;
+    free(node->text);
+    node->text = copy;
+    w->contentDirty = 1;
 }
 
 void taGUIwidget_scrollText(taGUIwidget* w, int32_t lines) {

@@ -13,6 +13,9 @@ struct taGUIline {
 };
 
 constexpr int TAGUI_TITLE_SIZE = 56;
+// Lines a text pane keeps: the newest ones, as far back as the mouse wheel
+// scrolls; older ones are let go as new ones arrive.
+constexpr uint32_t TAGUI_TEXT_HISTORY = 4000;
 constexpr int TAGUI_TITLE_BAR = 22;
 
 struct taGUIwidget {
@@ -57,6 +60,9 @@ void taGUIwidget_attachImage(taGUIwidget* w, SDL_Surface* image);
 // The pane shows `image`, which stays its owner's.
 void taGUIwidget_showImage(taGUIwidget* w, SDL_Surface* image);
 void taGUIwidget_addText(taGUIwidget* w, const char* text);
+// Replaces line `index` (0 the oldest kept) of a text pane, adding blank
+// lines up to it when the pane has fewer; for views rewritten in place.
+void taGUIwidget_setLine(taGUIwidget* w, uint32_t index, const char* text);
 void taGUIwidget_FreeImage(taGUIwidget* w);
 void taGUIwidget_FreeAllText(taGUIwidget* w);
 void taGUIwidget_FreeDefault(taGUIwidget* w);

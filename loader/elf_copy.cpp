@@ -4,6 +4,7 @@
 #include <cstring>
 #include "cpu/r5900.h"
 #include "loader/elf_file.h"
+#include "loader/elf_image.h"
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr uint32_t MAX_RECORDED_SEGMENTS = 10;
 // A section may end at most here; one more byte and it is refused.
 constexpr uint64_t SECTION_END_LIMIT = 0x1FFFFFE;
+
 
 // Copies `count` bytes from the file position one at a time. Once a read
 // fails the stream is at its end, so the bytes still missing are counted at
@@ -48,7 +50,11 @@ uint8_t CopyProgramToMemory() {
     Services.log(title);
     uint64_t errors = 0;
     MipsCpu.programSectionCount = 0;
+    MipsCpu.codeSegment = 0;
     char line[128];
+    // The interpreter decodes the segment holding the code, which a usual
+    // link does not put first (the ABI-flags and register-info headers are).
+    const int code = ElfCodeSegment(ico_elf_prg_hdr, ElfProgramHeaderCount, ico_elf_hdr.e_entry);
 
     for (uint16_t i = 0; i < ElfProgramHeaderCount; ++i) {
         const ico_elf_prg_hdr_t& p = ico_elf_prg_hdr[i];
@@ -75,6 +81,7 @@ uint8_t CopyProgramToMemory() {
         copyFileBytes(p.p_offset, MipsMemory + p.p_paddr, p.p_filesz, errors);
         if (recorded) {
             MipsCpu.programEnd[slot] = p.p_paddr + p.p_filesz;
+            if (int(i) == code) MipsCpu.codeSegment = slot;
             ++MipsCpu.programSectionCount;
         }
     }
@@ -86,10 +93,17 @@ uint8_t CopySectionToMemory() {
     const char* const title = "Init:Copy Section To Memory: ";
     Services.log(title);
     uint64_t errors = 0;
+    uint32_t leftOut = 0;
     char line[96];
 
     for (uint16_t i = 0; i < ElfSectionHeaderCount; ++i) {
         const ico_elf_sec_hdr_t& s = ico_elf_sec_hdr[i];
+        // Symbols, strings and debug information take no memory at run time;
+        // their addresses are 0, so copying them would overwrite the program.
+        if (!(s.sh_flags & ELF_SHF_ALLOC)) {
+            if (s.sh_type != ELF_SHT_NULL) ++leftOut;
+            continue;
+        }
         const uint64_t end = uint64_t(s.sh_addr) + s.sh_size;
         if (!MipsMemory || end > SECTION_END_LIMIT) {
             printf("Section %d Too Long\n", int(i));
@@ -98,8 +112,12 @@ uint8_t CopySectionToMemory() {
             ++errors;
             continue;
         }
-        if (s.sh_type == 8) memset(MipsMemory + s.sh_addr, 0, s.sh_size);
+        if (s.sh_type == ELF_SHT_NOBITS) memset(MipsMemory + s.sh_addr, 0, s.sh_size);
         else copyFileBytes(s.sh_offset, MipsMemory + s.sh_addr, s.sh_size, errors);
+    }
+    if (leftOut > 0) {
+        snprintf(line, sizeof line, "%s%u sections not loaded at run time, left out", title, unsigned(leftOut));
+        Services.log(line);
     }
     report(title, errors);
     return saturated(errors);

@@ -14,7 +14,7 @@ void dropCount(uint64_t) {}
 
 constexpr ServicesRecord defaults = {dropLine, dropLine, dropIndexedLine, dropIndexedLine,
                                      noPc, ignoreAddress, doNothing, doNothing, doNothing,
-                                     notHidden, noCount, dropCount, dropLine};
+                                     notHidden, noCount, dropCount, dropLine, notHidden};
 
 }  // namespace
 

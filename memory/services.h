@@ -41,6 +41,9 @@ struct ServicesRecord {
     // A "General:Elf" value read again by a lower layer (the GS module's
     // settings loader; none when the key is missing). Default: ignored.
     void (*setElfPath)(const char* value);
+    // Nobody will look at the video image (a headless run that writes no
+    // snapshot): frames are still counted, but not converted. Default: false.
+    bool (*frameUnseen)();
 };
 
 extern ServicesRecord Services;

@@ -2,21 +2,24 @@
    on channel 2 (GIF). Its cnt tag carries a GIF packet that sets BITBLTBUF,
    TRXPOS, TRXREG and TRXDIR through A+D and opens an IMAGE transfer; the
    refe tag after it sends the pixels from the image buffer and ends the
-   chain. The program returns 0 once the controller shows the transfer done
-   (the start bit of CHCR reads clear), 1 otherwise. */
+   chain. The image lands at the top left of the frame buffer the GS shows
+   after its start, and the program runs on for a few frames so that the
+   video pane shows it. It returns 0 once the controller shows the transfer
+   done (the start bit of CHCR reads clear), 1 otherwise. */
 #include "guest.h"
 
 #define D2_CHCR ((volatile uint32_t*)0x1000A000)
 #define D2_QWC ((volatile uint32_t*)0x1000A020)
 #define D2_TADR ((volatile uint32_t*)0x1000A030)
 
-#define IMAGE_W 16
-#define IMAGE_H 8
+#define IMAGE_W 64
+#define IMAGE_H 32
 
 /* Where the image goes: base (in 64-word blocks), buffer width (in 64-pixel
    units), then the rectangle's corner and size, for whoever looks at the
    result. */
-uint32_t upload_rect[6] = {0x40, 1, 8, 4, IMAGE_W, IMAGE_H};
+uint32_t upload_rect[6] = {0, 10, 16, 8, IMAGE_W, IMAGE_H};
+volatile uint32_t spin;
 
 uint32_t image[IMAGE_W * IMAGE_H] __attribute__((aligned(16)));
 uint32_t chain[8 * 4] __attribute__((aligned(16)));
@@ -36,7 +39,7 @@ int main(void) {
 
     for (y = 0; y < IMAGE_H; y++)
         for (x = 0; x < IMAGE_W; x++)
-            image[y * IMAGE_W + x] = 0x80000000u | (y << 16) | (x << 8) | ((x + 3 * y) & 0xFF);
+            image[y * IMAGE_W + x] = 0x80C00000u | (y << 11) | (x << 2);   /* A, B, G, R */
 
     q = quad(q, 0x10000000u | 6, 0, 0, 0);                 /* DMA cnt: the 6 quadwords below */
     q = quad(q, 4, 0x10000000u, 0xE, 0);                   /* GIF PACKED, NLOOP 4, one A+D descriptor */
@@ -51,5 +54,6 @@ int main(void) {
     *D2_QWC = 0;
     *D2_TADR = (uint32_t)chain;
     *D2_CHCR = 0x105;                                       /* from memory, chain mode, start */
+    while (spin < 150000) spin++;                           /* a few frames' worth of instructions */
     return (*D2_CHCR & 0x100) ? 1 : 0;
 }

@@ -76,8 +76,10 @@ static void resetCpu() {
     Ps2Bios.semaCount = 0;
     for (int k = 0; k < 32; k++) MipsCpu.fprPtr[k] = reinterpret_cast<float*>(&MipsCpu.fpr[k].lo);
     printf("Nb Of Prog Section : %ld \n", long(MipsCpu.programSectionCount));
-    printf("Prog Start Add %lx - End : %lx\n", static_cast<unsigned long>(MipsCpu.programStart[0]),
-           static_cast<unsigned long>(MipsCpu.programEnd[0]));
+    // The range the pre-decoder takes: the segment holding the code.
+    const uint32_t code = MipsCpu.codeSegment < MipsCpu.programSectionCount ? MipsCpu.codeSegment : 0;
+    printf("Prog Start Add %lx - End : %lx\n", static_cast<unsigned long>(MipsCpu.programStart[code]),
+           static_cast<unsigned long>(MipsCpu.programEnd[code]));
 }
 
 void taGUI_ZolvInitProc() {

@@ -55,6 +55,9 @@ int ZolvMain() {
     ZolvFormatCaption(caption, sizeof caption);
     SDL_WM_SetCaption(caption, nullptr);
 
+    // A recompiled turn of 1000 steps takes about a microsecond, as long as
+    // asking SDL for events; every 16th turn is still far quicker than a key.
+    if (zolvCpuEngine == ZOLV_CPU_RECOMPILER) ZolvGUI.eventPollTurns = 16;
     ZolvGUI.IdleProc = taGUI_ZolvInitProc;
     ZolvGUI.MainLoop(&ZolvGUI);
 

@@ -20,8 +20,13 @@ void logLine(const char* text) {
     ZolvEchoLogLine(text);   // headless runs have no one to read the pane
 }
 
-void registerLine(int, const char* text) { PrintToRegistersOutput(text); }
-void fpuRegisterLine(int, const char* text) { PrintToCOP1RegistersOutput(text); }
+// The register views are rewritten in place: line i is register i.
+void setPaneLine(uint32_t pane, int index, const char* text) {
+    if (index < 0 || pane >= ZolvGUI.widgetCount) return;
+    taGUIwidget_setLine(&ZolvGUI.widgets[pane], uint32_t(index), text);
+}
+void registerLine(int index, const char* text) { setPaneLine(ZOLV_PANE_INT_REGS, index, text); }
+void fpuRegisterLine(int index, const char* text) { setPaneLine(ZOLV_PANE_FPU_REGS, index, text); }
 
 uint64_t cpuPc() { return MipsCpu.pc; }
 
@@ -34,6 +39,10 @@ void videoChanged() {
 }
 
 bool videoHidden() { return ZolvGUI.widgetCount > 0 && ZolvGUI.widgets[0].openState == 2; }
+
+// At the recompiler's speed a frame is due ten thousand times a second;
+// converting frames that nobody sees would take most of a headless run.
+bool frameUnseen() { return zolvOptions.headless && zolvOptions.snapshotPath.empty(); }
 
 uint64_t instructionCount() { return MipsCpu.instructionCount; }
 void setInstructionCount(uint64_t count) { MipsCpu.instructionCount = count; }
@@ -61,4 +70,5 @@ void ZolvInstallServices() {
     Services.instructionCount = instructionCount;
     Services.setInstructionCount = setInstructionCount;
     Services.setElfPath = ZolvElfPathFromGs;
+    Services.frameUnseen = frameUnseen;
 }

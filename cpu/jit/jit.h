@@ -12,9 +12,9 @@ bool JitBuilt();
 
 // Runs `steps` steps, with the same result as calling MipsUpdateCpu that many
 // times. `interpreterStep` is what runs a step the recompiler leaves to the
-// interpreter (the run procedure passes its own stepper, so that anything
-// watching the steps sees these). Without the recompiler every step goes
-// there.
+// interpreter: the run procedure passes its own stepper, which also ends a
+// DMA-completion handler at the step that returns from it; while a handler
+// runs, every step goes there. Without the recompiler every step goes there.
 void JitRunSteps(uint32_t steps, void (*interpreterStep)());
 
 // The rest of the current batch goes through `interpreterStep`, from the

@@ -5,6 +5,7 @@
 #include "cpu/jit/jit_internal.h"
 #include "cpu/opcode_tables.h"
 #include "cpu/executors.h"
+#include "kernel/ps2bios.h"
 #include "memory/r5900_memory.h"
 
 namespace jit {
@@ -117,6 +118,11 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
     c.g.jne(paused, Xbyak::CodeGenerator::T_NEAR);
     c.g.cmp(byte[rbp + OFF_RT_BREAK], 0);
     c.g.jne(other, Xbyak::CodeGenerator::T_NEAR);
+    // A kernel call or a DMA transfer may have started a completion handler,
+    // whose steps the dispatcher leaves to the run procedure's stepper.
+    c.g.mov(rax, reinterpret_cast<uintptr_t>(&Ps2Bios.runningHandler));
+    c.g.cmp(word[rax], 5);
+    c.g.je(other, Xbyak::CodeGenerator::T_NEAR);
     if (!w.takenSlot) {
         c.g.mov(rax, w.nextPc);
         c.g.cmp(qword[rbx + OFF_PC], rax);

@@ -2,6 +2,7 @@
 // successor, and leaves to the interpreter what no block can run.
 #include "cpu/jit/jit.h"
 #include "cpu/jit/jit_internal.h"
+#include "kernel/syscall.h"
 #include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
 
@@ -39,6 +40,14 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     while (steps > 0) {
         // Once paused, the batch goes on in the stepper, as it would have.
         if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
+        // A DMA-completion handler ends at the step that returns from it,
+        // which the run procedure's stepper watches for.
+        if (SyscallHandlerRunning()) {
+            ++jit::stats.interpretedSteps;
+            interpreterStep();
+            --steps;
+            continue;
+        }
         if (leaveBatch) {
             leaveBatch = false;
             return interpret(steps, interpreterStep);

@@ -123,6 +123,19 @@ TEST_F(LoadStoreTest, QuadwordsMoveTheAlignedQuadwordHoldingTheAddress) {
     }
 }
 
+// Outside plain RAM the aligned address is what the dispatcher is given:
+// a store at 0x9FC00005, which the map folds into main RAM at 0x1C00000,
+// fills that RAM from 0x1C00000 on.
+TEST_F(LoadStoreTest, QuadwordStoreThroughTheDispatcherIsAlignedToo) {
+    const uint32_t folded = 0x1C00000;
+    std::memset(MipsMemory + folded - 16, 0x77, 48);
+    MipsCpu.gpr[RT] = Quad{0x0706050403020100, 0x0F0E0D0C0B0A0908};
+    access(SQ, 0x9FC00005);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(MipsMemory[folded + i], i) << i;
+    EXPECT_EQ(MipsMemory[folded - 1], 0x77);
+    EXPECT_EQ(MipsMemory[folded + 16], 0x77);
+}
+
 struct AlignedStoreCase {
     const char* what;
     Executor exec;

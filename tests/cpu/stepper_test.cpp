@@ -60,7 +60,7 @@ TEST_F(StepperTest, PcOutsideTheDecodedWordsPausesWithoutRunning) {
     }
 }
 
-TEST_F(StepperTest, TracingAddsTheLineAndBothViewsPerStep) {
+TEST_F(StepperTest, TracingAddsTheLineAndRewritesBothViewsPerStep) {
     Load({ADDIU_T0_1, NOPW});
     debug_op = 1;
     Step();
@@ -69,10 +69,14 @@ TEST_F(StepperTest, TracingAddsTheLineAndBothViewsPerStep) {
     EXPECT_EQ(PaneLines(4).size(), 32u);
     EXPECT_EQ(PaneLines(3)[8], "t0 : 0000000000000001");
     // The all-zero word formats nothing: its step shows the line before it.
+    // The views are rewritten in place, not appended to.
+    Reg(9) = 0x5A;
     Step();
     EXPECT_EQ(PaneLines(2),
               (std::vector<std::string>{"00100000: addiu t0,t0,   1", "00100000: addiu t0,t0,   1"}));
-    EXPECT_EQ(PaneLines(3).size(), 68u);
+    EXPECT_EQ(PaneLines(3).size(), 34u);
+    EXPECT_EQ(PaneLines(4).size(), 32u);
+    EXPECT_EQ(PaneLines(3)[9], "t1 : 000000000000005a");
 }
 
 TEST_F(StepperTest, TraceOffWritesNoPane) {

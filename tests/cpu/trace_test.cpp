@@ -73,6 +73,59 @@ TEST_F(TraceTest, EachInstructionLeavesItsLine) {
         {Jump(3, 0x100000), "00100008: jal   100000"},
         {R(8, 8, 0, 0), "00100008: jr t0 with t0=80001234"},
         {R(9, 8, 0, 31), "00100008: jalr ra,t0 with t0=80001234"},
+        // rd = rs: the line shows the target, read before the link overwrote it.
+        {R(9, 8, 0, 8), "00100008: jalr t0,t0 with t0=80001234"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        Load({NOPW, NOPW, c.word, NOPW, NOPW, NOPW, NOPW, NOPW});
+        MipsCpu.pc = kProgram + 8;
+        Reg(8) = 0x80001234;
+        debug_op = 1;
+        Step();
+        ASSERT_FALSE(PaneLines(2).empty());
+        EXPECT_EQ(PaneLines(2)[0], c.line);
+    }
+}
+
+constexpr uint32_t mmiWord(uint32_t function, uint32_t sub) { return Mmi(function, 4, 5, 6) | (sub << 6); }
+constexpr uint32_t cop1S(uint32_t funct) { return (17u << 26) | (16u << 21) | (3u << 16) | (2u << 11) | (1u << 6) | funct; }
+
+// The instructions beyond the first working set, one of each trace shape,
+// under the same conditions as above.
+TEST_F(TraceTest, TheRestOfTheSetLeavesLinesInItsGroupsStyle) {
+    const LineCase cases[] = {
+        {R(39, 4, 5, 6), "00100008: nor a2,a0,a1"},
+        {R(44, 4, 5, 6), "00100008: dadd a2,a0,a1"},
+        {I(24, 4, 5, 0xFFFF), "00100008: daddi a1,a0,ffffffffffffffff"},
+        {R(59, 0, 5, 6, 31), "00100008: dsra a2,a1,  1f"},
+        {R(20, 4, 5, 6), "00100008: dsllv a2,a1,a0"},
+        {R(17, 4, 0, 0), "00100008: mthi a0"},
+        {I(23, 8, 0, 0x0002), "00100008: bgtzl t0,100014"},
+        {Regimm(17, 8, 2), "00100008: bgezal t0,100014"},
+        {R(52, 4, 5, 0), "00100008: teq a0,a1"},
+        {Regimm(14, 4, 0xFFFF), "00100008: tnei a0,ffffffffffffffff"},
+        {R(13, 0, 0, 0, 7), "00100008: break 7"},
+        {R(40, 0, 0, 6), "00100008: mfsa a2"},
+        {Regimm(24, 4, 3), "00100008: mtsab a0,   3"},
+        {mmiWord(8, 0), "00100008: paddw a2,a0,a1"},
+        {mmiWord(41, 26), "00100008: pexch a2,a1"},
+        {mmiWord(52, 15), "00100008: psllh a2,a1,15"},
+        {mmiWord(9, 2), "00100008: psllvw a2,a1,a0"},
+        {mmiWord(48, 0), "00100008: pmfhl.lw a2"},
+        {mmiWord(49, 0), "00100008: pmthl.lw a0"},
+        {mmiWord(9, 13), "00100008: pdivw a0,a1"},
+        {mmiWord(0, 0), "00100008: madd a2,a0,a1"},
+        {mmiWord(4, 0), "00100008: plzcw a2,a0"},
+        {mmiWord(40, 27), "00100008: qfsrv a2,a0,a1"},
+        {cop1S(28), "00100008: madd_s fp1,fp2,fp3"},
+        {cop1S(24), "00100008: adda_s fp2,fp3"},
+        {cop1S(4), "00100008: sqrt_s fp1,fp3"},
+        {cop1S(54), "00100008: c_ole_s 0,fp2,fp3"},
+        {(17u << 26) | (2u << 21) | (8u << 16) | (31u << 11), "00100008: cfc1 t0,31"},
+        {(16u << 26) | (4u << 21) | (8u << 16) | (9u << 11), "00100008: mtc0 t0,Count,0"},
+        {I(51, 0, 0, 0), "00100008: PREF"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -94,8 +147,8 @@ TEST_F(TraceTest, TakenBranchShowsItsLineThenTheSlotTwice) {
     Step();
     const std::string beq = "00100010: beq a0,v0,100040";
     EXPECT_EQ(PaneLines(2), (std::vector<std::string>{beq, beq, beq}));
-    EXPECT_EQ(PaneLines(3).size(), 2 * 34u) << "the views follow the nested and the outer step";
-    EXPECT_EQ(PaneLines(4).size(), 2 * 32u);
+    EXPECT_EQ(PaneLines(3).size(), 34u) << "the views are rewritten, not appended to";
+    EXPECT_EQ(PaneLines(4).size(), 32u);
 }
 
 TEST_F(TraceTest, PauseStubRepeatsTheLineBeforeIt) {

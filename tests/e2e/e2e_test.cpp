@@ -281,6 +281,46 @@ TEST_F(E2E, AFrameLimitEndsARunWith124) {
     EXPECT_LT(instructionsOf(r), 204000u);
 }
 
+// Drawing programs run headless; their snapshots must be the saved pictures
+// byte for byte. A changed picture is left next to the test program for a
+// look (build/tests/e2e/<name>.actual.bmp).
+TEST_F(E2E, SnapshotsOfDrawingProgramsMatchTheSavedPictures) {
+    struct Case {
+        const char* what;
+        std::string elf, ini;
+        std::vector<std::string> options;
+        int status;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The program exits long before the first vertical blank: the
+        // snapshot shows the display as the GS holds it at the end.
+        {"every primitive once, then exit", guest("draw_shapes"),
+         "[Video]\nWidth = 64\nHeight = 48\nBpp = 32\nStretch = 0\n", {}, 0, "draw_shapes"},
+        {"the scene demo, stretched to half size", sample("scene"),
+         "[Video]\nWidth = 160\nHeight = 120\nBpp = 32\nStretch = 1\n", {"--max-instructions", "3000000"}, 124,
+         "scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        REQUIRE_GUEST(c.elf);
+        writeIni(c.ini);
+        std::vector<std::string> args = {"--headless", "--snapshot", "shot.bmp"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.elf);
+        const Outcome r = zolv(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string want = slurp(std::string(ZOLV_E2E_EXPECTED) + "/" + c.expected + ".bmp");
+        ASSERT_FALSE(want.empty()) << "no saved picture " << c.expected;
+        const std::string got = slurp(file("shot.bmp"));
+        if (got != want) {
+            const std::string keep = std::string(ZOLV_E2E_NATIVE) + "/" + c.expected + ".actual.bmp";
+            std::ofstream(keep, std::ios::binary) << got;
+            ADD_FAILURE() << "the snapshot differs from the saved picture; it is in " << keep;
+        }
+    }
+}
+
 TEST_F(E2E, ALimitEndsAWindowedRunToo) {
     REQUIRE_GUEST(guest("forever"));
     const Outcome r = zolv({"--max-instructions=0x4000", guest("forever")}, true);

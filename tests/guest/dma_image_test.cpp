@@ -1,6 +1,6 @@
 // A cross-compiled program sends an image through a DMA chain: after its run,
 // GS local memory holds that image in the rectangle the program named, and
-// nothing around it changed.
+// nothing else in local memory changed.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <set>
@@ -39,7 +39,7 @@ TEST_F(DmaImageProgram, ImageSentByAChainLandsInLocalMemory) {
     ASSERT_TRUE(GuestLoad(elf.c_str())) << elf;
     const uint64_t transfersBefore = nb_dma_transfert;
 
-    GuestRun(1000000);
+    GuestRun(5000000);
     ASSERT_EQ(MipsCpu.runMode, 1);
     ASSERT_EQ(MipsCpu.gpr[3].lo & 0xFF, 4u) << "the program ends on Exit";
     EXPECT_EQ(MipsCpu.gpr[4].lo, 0u) << "the program saw the start bit still set";
@@ -57,17 +57,18 @@ TEST_F(DmaImageProgram, ImageSentByAChainLandsInLocalMemory) {
     ASSERT_EQ(pixels.size(), w * h);
     ASSERT_EQ(pixels.count(kUntouched), 0u);
 
-    uint32_t changed = 0;
-    for (uint32_t y = 0; y < y0 + h + 2; y++) {
-        for (uint32_t x = 0; x < width; x++) {
-            const uint32_t got = vRamUL[base + y * width + x];
-            const bool inside = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
-            const uint32_t want = inside ? ramWord(imageAt + 4 * ((y - y0) * w + (x - x0))) : kUntouched;
-            if (got != want) ADD_FAILURE() << "word (" << x << ", " << y << "): " << std::hex << got << ", want " << want;
-            changed += got != kUntouched;
-        }
+    // Every word of local memory: the rectangle's hold the image, the others
+    // what they held before. The first wrong word is named.
+    uint32_t changed = 0, wrong = 0;
+    for (uint32_t i = 0; i < VRAM_WORDS; i++) {
+        const uint32_t r = i - base, x = r % width, y = r / width;
+        const bool inside = i >= base && x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+        const uint32_t want = inside ? ramWord(imageAt + 4 * ((y - y0) * w + (x - x0))) : kUntouched;
+        if (vRamUL[i] != want && wrong++ == 0)
+            ADD_FAILURE() << "local word " << i << " (" << x << ", " << y << "): " << std::hex << vRamUL[i]
+                          << ", want " << want;
+        changed += vRamUL[i] != kUntouched;
     }
+    EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(changed, w * h);
-    // Nothing outside the destination buffer's rows either.
-    for (uint32_t i = 0; i < base; i++) ASSERT_EQ(vRamUL[i], kUntouched) << i;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <string>
+#include "cpu/opcode_tables.h"
 #include "cpu/r5900.h"
 #include "guest_programs.h"
 #include "memory/r5900_memory.h"
@@ -15,8 +16,18 @@ namespace {
 constexpr uint64_t kInstructionLimit = 200000000;
 constexpr uint32_t kSyscallWord = 0x0000000C;
 
+// A program built with the compiler's default flags is its source's other
+// build: the host build of that source is its reference.
+constexpr char kDefaultsSuffix[] = "_defaults";
+
+std::string sourceName(const std::string& name) {
+    const size_t n = sizeof kDefaultsSuffix - 1;
+    if (name.size() > n && name.compare(name.size() - n, n, kDefaultsSuffix) == 0) return name.substr(0, name.size() - n);
+    return name;
+}
+
 std::string nativeResults(const std::string& name) {
-    const std::string cmd = std::string(ZOLV_NATIVE_DIR) + "/native_" + name;
+    const std::string cmd = std::string(ZOLV_NATIVE_DIR) + "/native_" + sourceName(name);
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -92,8 +103,52 @@ TEST_P(WholeProgram, ResultBlockMatchesTheHostBuild) {
     EXPECT_EQ(got, want) << firstDifference(want, got);
 }
 
+// The default-flag builds are worth running only if they hold what the
+// usual builds leave out: a trap after each division and branch-likely words.
+TEST(WholeProgramDefaults, BuildsHoldDivisionTrapsAndLikelyBranches) {
+    int traps = 0, likely = 0;
+    for (const std::string& name : SplitNames(ZOLV_COMPARED_PROGRAMS)) {
+        if (sourceName(name) == name) continue;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(GuestLoad(GuestElfPath(name).c_str()));
+        const uint32_t words = (MipsCpu.programEnd[0] - MipsCpu.programStart[0]) / 4;
+        for (uint32_t i = 0; i < words; ++i) {
+            const std::string row = FinalRowOfWord(MipsCpu.decodedTable[i]->word).name;
+            traps += row == "TEQ";
+            likely += row == "BEQL" || row == "BNEL" || row == "BLEZL" || row == "BGTZL" || row == "BLTZL" ||
+                      row == "BGEZL";
+        }
+        GuestUnload();
+    }
+    EXPECT_GT(traps, 0);
+    EXPECT_GT(likely, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, WholeProgram, testing::ValuesIn(SplitNames(ZOLV_COMPARED_PROGRAMS)),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// Linked with the toolchain's own script, the program's code segment is not
+// the first program header: the interpreter still decodes and runs it, to the
+// same results as the host build of the same source.
+TEST(WholeProgramDefaultLink, ResultBlockMatchesTheHostBuild) {
+    const std::string elf = GuestElfPath("arith_default_link");
+    uint32_t address = 0, size = 0;
+    ASSERT_TRUE(GuestSymbol(elf.c_str(), "results", &address, &size)) << elf;
+    const std::string want = nativeResults("arith");
+    ASSERT_EQ(want.size(), 2u * size);
+    ASSERT_TRUE(GuestLoad(elf.c_str())) << elf;
+    ASSERT_GT(MipsCpu.codeSegment, 0u) << "the code segment comes after the ABI-flags headers";
+    const uint32_t start = MipsCpu.programStart[MipsCpu.codeSegment];
+    EXPECT_LE(start, MipsCpu.entryPoint);
+    EXPECT_LT(MipsCpu.entryPoint, MipsCpu.programEnd[MipsCpu.codeSegment]);
+    GuestUnload();
+    runToExit("arith_default_link");
+    if (!HasFatalFailure()) {
+        const std::string got = hexOfGuest(address, size);
+        EXPECT_EQ(got, want) << firstDifference(want, got);
+    }
+    GuestUnload();
+}
 
 uint32_t longestCollatzStartBelow(uint32_t limit) {
     uint32_t best = 0, bestLength = 0;

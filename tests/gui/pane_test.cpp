@@ -284,6 +284,49 @@ TEST_F(PaneTest, APaneFreesTheImageItOwnsAndNeverOneItOnlyShows) {
     EXPECT_EQ(w.image, nullptr);
 }
 
+// A trace appends lines at every step: a pane keeps the newest ones, as far
+// back as the wheel scrolls, and lets the oldest go.
+TEST_F(PaneTest, ATextPaneKeepsABoundedHistory) {
+    taGUIwidget w;
+    taGUIwidget_init(&w, 2, 0, 0, 100, 22 + 11 * 4, "");
+    const uint32_t total = TAGUI_TEXT_HISTORY + 1500;
+    for (uint32_t i = 0; i < total; ++i) w.AddText(&w, std::to_string(i).c_str());
+    EXPECT_EQ(w.lineCount, TAGUI_TEXT_HISTORY);
+    std::vector<std::string> kept;
+    for (taGUIline* l = w.lines; l && l->text; l = l->next) kept.push_back(l->text);
+    ASSERT_EQ(kept.size(), size_t(TAGUI_TEXT_HISTORY));
+    EXPECT_EQ(kept.front(), std::to_string(total - TAGUI_TEXT_HISTORY));
+    EXPECT_EQ(kept.back(), std::to_string(total - 1));
+    EXPECT_EQ(w.lastLine->prev->text, kept.back());
+    EXPECT_EQ(w.lines->prev, nullptr);
+    EXPECT_EQ(w.firstLine, TAGUI_TEXT_HISTORY - 4) << "the newest lines are shown";
+    taGUIwidget_scrollText(&w, -int32_t(total));
+    EXPECT_EQ(w.firstLine, 0u) << "the wheel reaches the oldest line kept";
+    testing::internal::CaptureStdout();
+    taGUIwidget_FreeAllText(&w);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Widget 0 : Free " + std::to_string(TAGUI_TEXT_HISTORY) + " lines \n");
+}
+
+TEST_F(PaneTest, SettingALineRewritesItOrAppendsTheMissingOnes) {
+    taGUIwidget w;
+    taGUIwidget_init(&w, 2, 0, 0, 100, 100, "");
+    taGUIwidget_setLine(&w, 0, "a");
+    taGUIwidget_setLine(&w, 1, "b");
+    w.contentDirty = 0;
+    taGUIwidget_setLine(&w, 0, "A");
+    EXPECT_EQ(w.contentDirty, 1);
+    taGUIwidget_setLine(&w, 3, "d");   // past the end: blank lines fill the gap
+    std::vector<std::string> lines;
+    for (taGUIline* l = w.lines; l && l->text; l = l->next) lines.push_back(l->text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"A", "b", "", "d"}));
+    EXPECT_EQ(w.lineCount, 4u);
+    taGUIwidget_setLine(&w, 1, nullptr);
+    EXPECT_STREQ(w.lines->next->text, "");
+    testing::internal::CaptureStdout();
+    taGUIwidget_FreeAllText(&w);
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(PaneTest, ScrollingMovesTheViewWithinTheLines) {
     struct Case { const char* what; int lines; std::vector<int32_t> moves; uint32_t want; };
     const Case cases[] = {

@@ -180,6 +180,29 @@ TEST_F(Loader, SectionsAreCopiedOrZeroedWithinTheirLimit) {
     }
 }
 
+// Symbol and string tables and debug information take no memory at run time:
+// copied, a debug section at address 0 larger than 1 MB would land on the
+// program at 0x00100000.
+TEST_F(Loader, SectionsNotLoadedAtRunTimeAreLeftOutAndCounted) {
+    ElfSpec s;
+    s.segments = {{PAYLOAD_AT, 0x100000, 0x40}};
+    s.payload = counting(0x40);
+    s.payload.resize(0x40 + 0x110000, 0xDD);
+    s.sections = {
+        {0, 0, 0, 0, 0},                                // the null section
+        {1, 0x100000, PAYLOAD_AT, 0x40},                // .text
+        {1, 0, PAYLOAD_AT + 0x40, 0x110000, 0},         // .debug_info
+        {2, 0, PAYLOAD_AT + 0x40, 0x100, 0},            // .symtab
+    };
+    const Printed p = load(buildElf(s));
+    EXPECT_EQ(0, memcmp(MipsMemory + 0x100000, s.payload.data(), 0x40)) << "the program is intact";
+    EXPECT_NE(MipsMemory[0x10], 0xDD) << "nothing of the debug section reached RAM";
+    EXPECT_EQ(sectionErrors, 0);
+    EXPECT_EQ(Lines(p.pane.end() - 2, p.pane.end()),
+              (Lines{"Init:Copy Section To Memory: 2 sections not loaded at run time, left out",
+                     "Init:Copy Section To Memory: Done"}));
+}
+
 TEST_F(Loader, SectionPassWritesOverTheSegments) {
     ElfSpec s;
     s.segments = {{PAYLOAD_AT, 0x100000, 0x20}};

@@ -13,7 +13,8 @@ using Bytes = std::vector<uint8_t>;
 using Lines = std::vector<std::string>;
 
 struct Segment { uint32_t offset, paddr, filesz; };
-struct Section { uint32_t type, addr, offset, size; };
+// Sections are loaded at run time (SHF_ALLOC) unless the flags say otherwise.
+struct Section { uint32_t type, addr, offset, size, flags = 2; };
 
 // Everything the headers point at lives from this file offset on.
 constexpr uint32_t PAYLOAD_AT = 0x1000;
@@ -68,6 +69,7 @@ inline Bytes buildElf(const ElfSpec& s) {
         const size_t at = shoff + 40 * i;
         put32(b, at + 36, 0);   // sizes the record
         put32(b, at + 4, s.sections[i].type);
+        put32(b, at + 8, s.sections[i].flags);
         put32(b, at + 12, s.sections[i].addr);
         put32(b, at + 16, s.sections[i].offset);
         put32(b, at + 20, s.sections[i].size);

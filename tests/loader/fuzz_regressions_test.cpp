@@ -16,8 +16,11 @@ TEST_F(Loader, FuzzRegressionInputsAreRefusedSafely) {
         SCOPED_TRACE(e->d_name);
         std::ifstream in(dir + e->d_name, std::ios::binary);
         const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        load(file);
-        EXPECT_GT(headerErrors + programErrors + sectionErrors, 0);
+        const Printed p = load(file);
+        // Refused, or (a section that takes no run-time memory) left out.
+        bool leftOut = false;
+        for (const std::string& l : p.pane) leftOut |= l.find("not loaded at run time, left out") != std::string::npos;
+        EXPECT_TRUE(headerErrors + programErrors + sectionErrors > 0 || leftOut);
         ElfCloseFile();
         ++files;
     }

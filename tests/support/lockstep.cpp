@@ -7,6 +7,7 @@
 #include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "dma/dma.h"
+#include "dma/dma_state.h"
 #include "dma/gs_update.h"
 #include "kernel/ps2bios.h"
 #include "kernel/syscall.h"
@@ -17,10 +18,13 @@ namespace {
 constexpr uint32_t kStepsPerTurn = 1000;
 constexpr size_t kChunk = 64 * 1024;
 
-// Everything besides main RAM that a turn may change and the guest can read.
+// Everything besides main RAM that a turn may change and the guest can read
+// (the GS module's own state aside: both passes feed it).
 struct Machine {
     MipsCpuRecord cpu;
     Ps2BiosRecord bios;
+    DmaStateRecord dma;
+    uint64_t dmaTransfers;
     std::vector<uint8_t> special;
     std::vector<uint8_t> gsArea;
 };
@@ -28,6 +32,8 @@ struct Machine {
 void save(Machine& m) {
     std::memcpy(&m.cpu, &MipsCpu, sizeof MipsCpu);
     std::memcpy(&m.bios, &Ps2Bios, sizeof Ps2Bios);
+    std::memcpy(&m.dma, &DmaState, sizeof DmaState);
+    m.dmaTransfers = nb_dma_transfert;
     m.special.assign(SpecialAreaMemory, SpecialAreaMemory + SPECIAL_AREA_SIZE);
     m.gsArea.assign(GSAreaMemory, GSAreaMemory + GS_AREA_SIZE);
 }
@@ -35,16 +41,24 @@ void save(Machine& m) {
 void restore(const Machine& m) {
     std::memcpy(&MipsCpu, &m.cpu, sizeof MipsCpu);
     std::memcpy(&Ps2Bios, &m.bios, sizeof Ps2Bios);
+    std::memcpy(&DmaState, &m.dma, sizeof DmaState);
+    nb_dma_transfert = m.dmaTransfers;
     std::memcpy(SpecialAreaMemory, m.special.data(), SPECIAL_AREA_SIZE);
     std::memcpy(GSAreaMemory, m.gsArea.data(), GS_AREA_SIZE);
+}
+
+// One step as the run procedure takes it.
+void step() {
+    MipsUpdateCpu();
+    if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
 }
 
 // The run procedure's steps for one turn, on either engine.
 void turnSteps(bool recompiler) {
     if (MipsCpu.runMode != 0) return;
-    if (recompiler) JitRunSteps(kStepsPerTurn, MipsUpdateCpu);
+    if (recompiler) JitRunSteps(kStepsPerTurn, step);
     else
-        for (uint32_t i = 0; i < kStepsPerTurn; ++i) MipsUpdateCpu();
+        for (uint32_t i = 0; i < kStepsPerTurn; ++i) step();
 }
 
 std::string hex(uint64_t v) {
@@ -118,6 +132,7 @@ LockstepResult LockstepRun(uint64_t maxTurns) {
         std::string d = compareCpu(interpreted.cpu, MipsCpu);
         if (d.empty()) d = compareRam(ramI, ramJ);
         if (d.empty() && std::memcmp(&interpreted.bios, &Ps2Bios, sizeof Ps2Bios) != 0) d = "the kernel record";
+        if (d.empty() && std::memcmp(&interpreted.dma, &DmaState, sizeof DmaState) != 0) d = "the DMA state";
         if (d.empty() && std::memcmp(interpreted.special.data(), SpecialAreaMemory, SPECIAL_AREA_SIZE) != 0)
             d = "the special area";
         if (!d.empty()) {

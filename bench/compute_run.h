@@ -1,0 +1,41 @@
+// Running samples/compute.elf with a chosen loop count on either engine, in
+// batches of 1000 steps as the run procedure runs them; shared by the CPU
+// benchmarks.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include "cpu/jit/jit.h"
+#include "cpu/r5900.h"
+#include "memory/r5900_memory.h"
+// The loading the whole-program tests use; no test framework in it.
+#include "tests/support/guest_runner.cpp"
+
+struct ComputeRun {
+    bool ok;
+    uint64_t instructions;
+    double seconds;
+};
+
+inline std::string ComputeElf() { return std::string(ZOLV_BINARY_DIR) + "/samples/compute.elf"; }
+
+// Loads compute.elf afresh, sets its loop count and runs it to its Exit call.
+inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
+    const std::string elf = ComputeElf();
+    uint32_t address = 0, size = 0;
+    if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) return {false, 0, 0};
+    if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) return {false, 0, 0};
+    std::memcpy(MipsMemory + address, &iterations, 4);
+    const auto start = std::chrono::steady_clock::now();
+    while (MipsCpu.runMode == 0) {
+        if (recompiler)
+            JitRunSteps(1000, MipsUpdateCpu);
+        else
+            for (int i = 0; i < 1000; i++) MipsUpdateCpu();
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const ComputeRun r{true, MipsCpu.instructionCount, took.count()};
+    GuestUnload();
+    return r;
+}
