@@ -1,10 +1,16 @@
 // Loading a 32 MB-class executable: open, headers, the segment pass and the
-// section pass over the same bytes, as start-up does it.
+// section pass over the same bytes, as start-up does it; then pre-decoding its
+// 30 MB of code, with the memory the decoded table takes (the process's peak
+// resident size, and the growth it causes per decoded word). A copy of the
+// same bytes in memory is timed in the same run as the reference.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "cpu/r5900.h"
 #include "loader/elf_file.h"
 #include "memory/r5900_memory.h"
 
@@ -69,7 +75,79 @@ void BM_LoadLargeExecutable(benchmark::State& state) {
     remove(path.c_str());
 }
 
+// Resident size now, in bytes (from /proc; 0 when unreadable).
+uint64_t residentBytes() {
+    FILE* f = fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long long pages = 0, resident = 0;
+    const int n = fscanf(f, "%llu %llu", &pages, &resident);
+    fclose(f);
+    return n == 2 ? resident * uint64_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+uint64_t peakResidentBytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return uint64_t(u.ru_maxrss) * 1024;
+}
+
+// The decoder prints a progress step per word; seven million of them would
+// only measure the terminal.
+void decodeQuietly() {
+    fflush(stdout);
+    FILE* saved = stdout;
+    FILE* sink = fopen("/dev/null", "w");
+    if (sink) stdout = sink;
+    MipsCpuPrefetchOpcode();
+    if (sink) {
+        fflush(sink);
+        stdout = saved;
+        fclose(sink);
+    }
+}
+
+void BM_DecodeLargeExecutable(benchmark::State& state) {
+    const std::string path = writeLargeElf();
+    if (path.empty() || !MipsMemoryAlloc()) {
+        state.SkipWithError("cannot write the executable or allocate main RAM");
+        return;
+    }
+    ElfOpenFile(path.c_str());
+    ElfLoadHeader();
+    CopyProgramToMemory();
+    CopySectionToMemory();
+    ElfCloseFile();
+    remove(path.c_str());
+    freeMemoryPrefetchOpcode();
+    const uint64_t before = residentBytes();
+    uint64_t grown = 0;
+    for (auto _ : state) {
+        decodeQuietly();
+        state.PauseTiming();
+        grown = residentBytes() - before;
+        freeMemoryPrefetchOpcode();
+        state.ResumeTiming();
+    }
+    const double words = IMAGE_SIZE / 4.0;
+    state.counters["words"] = words;
+    state.counters["bytes_per_word"] = double(grown) / words;
+    state.counters["peak_MB"] = double(peakResidentBytes()) / (1 << 20);
+}
+
+// The reference: the image's bytes copied once in memory.
+void BM_CopyOfTheSameBytes(benchmark::State& state) {
+    std::vector<uint8_t> from(IMAGE_SIZE, 0x5A), to(IMAGE_SIZE);
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), IMAGE_SIZE);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * IMAGE_SIZE);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadLargeExecutable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeLargeExecutable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

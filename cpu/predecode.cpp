@@ -6,7 +6,7 @@
 
 namespace {
 
-DecodedInstruction& rec() { return *MipsCpu.decodedTable[MipsCpu.decodeIndex]; }
+DecodedInstruction& rec() { return MipsCpu.decodedTable[MipsCpu.decodeIndex]; }
 
 constexpr uint32_t fieldRs(uint32_t w) { return (w >> 21) & 31; }
 constexpr uint32_t fieldRt(uint32_t w) { return (w >> 16) & 31; }

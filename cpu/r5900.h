@@ -8,18 +8,25 @@
 using Executor = void (*)();
 using Predecoder = void (*)();
 
+// One record per program word, 32 bytes: a 30 MB program decodes into some
+// 250 MB. Register numbers and small fields fit a byte; no instruction uses
+// more than one of the immediate, the displacement and the jump target, so
+// the three share their storage.
 struct DecodedInstruction {
     Executor handler;
     uint32_t word;
-    uint32_t rt, rs, rd, base, sa;
-    uint64_t imm;
-    int64_t disp;
-    uint64_t target;
-    uint32_t sel;
-    uint32_t ft, fd, fs;
-    uint32_t compareCc;
-    uint32_t branchCc;
+    uint8_t rt, rs, rd, base, sa;
+    uint8_t sel;
+    uint8_t ft, fd, fs;
+    uint8_t compareCc;
+    uint8_t branchCc;
+    union {
+        uint64_t imm;
+        int64_t disp;
+        uint64_t target;
+    };
 };
+static_assert(sizeof(DecodedInstruction) <= 32, "a decoded word takes at most 32 bytes");
 
 struct MipsCpuRecord {
     uint32_t opcode;
@@ -38,7 +45,7 @@ struct MipsCpuRecord {
     uint32_t codeSegment;       // which of the ranges is pre-decoded
     uint32_t decodeIndex;
     DecodedInstruction* currentDecoded;
-    DecodedInstruction** decodedTable;
+    DecodedInstruction* decodedTable;   // one record per word of the decoded range
     uint32_t sa;                // shift-amount register: a bit count, 0-127
     uint32_t fpuAcc;            // FPU accumulator, the bits of a single
 };

@@ -14,18 +14,15 @@ MipsCpuRecord MipsCpu;
 namespace {
 
 // All records sit in one block, so consecutive program words are neighbours in
-// memory; decodedTable points into it for everybody who walks the table.
+// memory; decodedTable is that block for everybody who walks the table.
 DecodedInstruction* records = nullptr;
-DecodedInstruction** table = nullptr;  // what decodedTable was given, released from here
 uint64_t rangeStart = 0;
 uint64_t recordCount = 0;
 uint64_t tableGeneration = 0;
 
 void releaseTable() {
     ++tableGeneration;
-    delete[] table;
     delete[] records;
-    table = nullptr;
     records = nullptr;
     MipsCpu.decodedTable = nullptr;
     recordCount = 0;
@@ -73,9 +70,8 @@ void MipsCpuPrefetchOpcode() {
     rangeStart = start;
     if (count == 0) return;
     records = new (std::nothrow) DecodedInstruction[count]();
-    table = new (std::nothrow) DecodedInstruction*[count];
-    MipsCpu.decodedTable = table;
-    if (!records || !table) {
+    MipsCpu.decodedTable = records;
+    if (!records) {
         releaseTable();
         Services.log("R5900: not enough memory to decode the program");
         return;
@@ -84,7 +80,6 @@ void MipsCpuPrefetchOpcode() {
 
     for (uint64_t i = 0; i < count; ++i) {
         DecodedInstruction* d = &records[i];
-        MipsCpu.decodedTable[i] = d;
         std::memcpy(&d->word, MipsMemory + start + 4 * i, 4);
         FinalRowOfWord(d->word).pre();
         ++MipsCpu.decodeIndex;

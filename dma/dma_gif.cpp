@@ -32,12 +32,11 @@ bool handOver(uint64_t at, uint64_t count) {
     if (n == count) return true;
     char line[128];
     if (n == 0)
-        snprintf(line, sizeof line, "DMA:GIF data at %8.8llx lies outside main RAM: %llu quadwords not sent",
-                 ull(at), ull(count));
+        snprintf(line, sizeof line, "DMA:GIF block at %8.8llx (QWC %llu) is outside main RAM, not sent", ull(at),
+                 ull(count));
     else
-        snprintf(line, sizeof line,
-                 "DMA:GIF data at %8.8llx runs past the end of main RAM: %llu of %llu quadwords sent",
-                 ull(at), ull(n), ull(count));
+        snprintf(line, sizeof line, "DMA:GIF block at %8.8llx (QWC %llu) cut at the end of main RAM: %llu sent",
+                 ull(at), ull(count), ull(n));
     DmaLog(line);
     return false;
 }
@@ -71,7 +70,7 @@ void chainTransfer(const DmaChannelRegs& c2) {
         Quad tag{0, 0};
         if (!MipsMemoryRead(&tag, DT_DQ, t, 0)) {
             char line[80];
-            snprintf(line, sizeof line, "DMA:chain ended: its tag at %8.8llx cannot be read", ull(t));
+            snprintf(line, sizeof line, "DMA:chain ended: tag at %8.8llx cannot be read", ull(t));
             DmaLog(line);
             return;
         }
@@ -89,7 +88,7 @@ void chainTransfer(const DmaChannelRegs& c2) {
             t = data + QUADWORD * qwc;
             if (t + QUADWORD > MAIN_RAM_SIZE) {
                 char line[96];
-                snprintf(line, sizeof line, "DMA:chain ended: its next tag at %8.8llx is past the end of main RAM",
+                snprintf(line, sizeof line, "DMA:chain ended: next tag at %8.8llx is past main RAM",
                          ull(t));
                 DmaLog(line);
                 return;

@@ -48,21 +48,21 @@ void SYSCALL_AddDmacHandler() {
                (long long)reg(6));
     char line[128];
     if (channel >= DMA_CHANNELS) {
-        snprintf(line, sizeof line, "SYSCALL_AddDmacHandler: channel %lld is not a DMA channel (0-9), no handler added",
+        snprintf(line, sizeof line, "AddDmacHandler: channel %lld is not 0-9, nothing added",
                  (long long)channel);
         return refuseHandler(line);
     }
     // The handler runs where it lies in main RAM, at its physical address.
     if (start < GUEST_RAM_START || start >= MAIN_RAM_SIZE || start % 4 != 0) {
         snprintf(line, sizeof line,
-                 "SYSCALL_AddDmacHandler: handler address %8.8llx is not a word of main RAM, no handler added",
+                 "AddDmacHandler: %8.8llx is not a word of main RAM, nothing added",
                  ull(start));
         return refuseHandler(line);
     }
     const uint64_t jrRa = firstJrRa(start);
     if (jrRa == 0) {
         snprintf(line, sizeof line,
-                 "SYSCALL_AddDmacHandler: no jr ra after %8.8llx before the end of main RAM, no handler added",
+                 "AddDmacHandler: no jr ra after %8.8llx in main RAM, nothing added",
                  ull(start));
         return refuseHandler(line);
     }
@@ -110,7 +110,7 @@ void SYSCALL_sceSifSetDma() {
     }
     DmacHandler& h5 = DmaState.dmacHandler[SIF0];
     if (h5.enabled == 1 && h5.end == 0) {
-        Services.log("SYSCALL_sceSifSetDma: channel 5's interrupt is enabled but no handler was added");
+        Services.log("sceSifSetDma: channel 5's interrupt is on, but no handler was added");
     } else if (h5.enabled == 1) {
         SetSyscallResult(1);   // before the copy: the resumed program sees v0 = 1
         for (int r = 0; r < 34; r++) Ps2Bios.savedRegs[r] = MipsCpu.gpr[r];

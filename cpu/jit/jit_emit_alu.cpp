@@ -13,8 +13,10 @@ namespace {
 
 constexpr auto SHORT = Xbyak::CodeGenerator::T_SHORT;
 
-// Jumps to `fail` unless bits 32-63 of v are all zeros or all ones.
-void testWord(Ctx& c, const Xbyak::Reg64& v, const Xbyak::Reg64& scratch, Xbyak::Label& fail) {
+// Jumps to `fail` unless bits 32-63 of v, the value of guest register r, are
+// all zeros or all ones; nothing to test when the block knows they are.
+void testWord(Ctx& c, uint32_t r, const Xbyak::Reg64& v, const Xbyak::Reg64& scratch, Xbyak::Label& fail) {
+    if (isKnown(c, r)) return;
     c.g.mov(scratch, v);
     c.g.shr(scratch, 32);
     c.g.inc(scratch.cvt32());
@@ -28,15 +30,19 @@ bool wordAddSub(Ctx& c, uint32_t rs, uint32_t rt, uint32_t rd) {
     if (rd == 0) return true;
     auto& g = c.g;
     Xbyak::Label skip;
-    g.mov(rax, gpr(c, rs));
-    testWord(c, rax, rcx, skip);
-    g.mov(rdx, gpr(c, rt));
-    testWord(c, rdx, rcx, skip);
+    const bool tested = !isKnown(c, rs) || !isKnown(c, rt);
+    readGpr(c, rdx, rt);
+    readGpr(c, rax, rs);
+    testWord(c, rs, rax, rcx, skip);
+    testWord(c, rt, rdx, rcx, skip);
     if (Subtract) g.sub(eax, edx);
     else g.add(eax, edx);
     g.movsxd(rax, eax);
     g.mov(gpr(c, rd), rax);
     g.L(skip);
+    raxNowHolds(c, tested ? -1 : int32_t(rd));
+    // Written, or left as it was when a test failed.
+    setKnown(c, rd, (isKnown(c, rs) && isKnown(c, rt)) || isKnown(c, rd));
     return true;
 }
 
@@ -48,12 +54,15 @@ bool eADDIU(Ctx& c, const Insn& in, const Where&) {
     if (d.rt == 0) return true;
     auto& g = c.g;
     Xbyak::Label skip;
-    g.mov(rax, gpr(c, d.rs));
-    testWord(c, rax, rcx, skip);
+    const bool tested = !isKnown(c, d.rs);
+    readGpr(c, rax, d.rs);
+    testWord(c, d.rs, rax, rcx, skip);
     g.add(eax, uint32_t(d.imm));
     g.movsxd(rax, eax);
     g.mov(gpr(c, d.rt), rax);
     g.L(skip);
+    raxNowHolds(c, tested ? -1 : int32_t(d.rt));
+    setKnown(c, d.rt, isKnown(c, d.rs) || isKnown(c, d.rt));
     return true;
 }
 
@@ -86,9 +95,13 @@ template <Op O>
 bool reg64(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    c.g.mov(rax, gpr(c, d.rs));
-    apply(c, O, rax, gpr(c, d.rt));
+    readGpr(c, rdx, d.rt);
+    readGpr(c, rax, d.rs);
+    apply(c, O, rax, rdx);
     c.g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    // Bitwise operations of two uniform upper words give a uniform one.
+    setKnown(c, d.rd, O != Op::Add && O != Op::Sub && isKnown(c, d.rs) && isKnown(c, d.rt));
     return true;
 }
 
@@ -98,9 +111,12 @@ bool imm64(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (!fitsImm32(d.imm)) return false;
     if (d.rt == 0) return true;
-    c.g.mov(rax, gpr(c, d.rs));
+    readGpr(c, rax, d.rs);
     applyImm(c, O, rax, uint32_t(d.imm));
     c.g.mov(gpr(c, d.rt), rax);
+    raxNowHolds(c, int32_t(d.rt));
+    // ANDI clears bits 16-63; ORI and XORI keep those of rs.
+    setKnown(c, d.rt, O == Op::And || (O != Op::Add && isKnown(c, d.rs)));
     return true;
 }
 
@@ -111,12 +127,15 @@ bool setLess(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    g.mov(rcx, gpr(c, d.rs));
+    readGpr(c, rcx, d.rs);
+    readGpr(c, rdx, d.rt);
     g.xor_(eax, eax);
-    g.cmp(rcx, gpr(c, d.rt));
+    g.cmp(rcx, rdx);
     if (K == Cmp::Signed) g.setl(al);
     else g.setb(al);
     g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    setKnown(c, d.rd, true);
     return true;
 }
 
@@ -126,19 +145,24 @@ bool setLessImm(Ctx& c, const Insn& in, const Where&) {
     if (!fitsImm32(d.imm)) return false;
     if (d.rt == 0) return true;
     auto& g = c.g;
-    g.mov(rcx, gpr(c, d.rs));
+    readGpr(c, rcx, d.rs);
     g.xor_(eax, eax);
     g.cmp(rcx, uint32_t(d.imm));
     if (K == Cmp::Signed) g.setl(al);
     else g.setb(al);
     g.mov(gpr(c, d.rt), rax);
+    raxNowHolds(c, int32_t(d.rt));
+    setKnown(c, d.rt, true);
     return true;
 }
 
 bool eLUI(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rt == 0) return true;
-    c.g.mov(gpr(c, d.rt), uint32_t(d.imm));   // sign-extended from bit 31 by the move
+    c.g.mov(rax, uint64_t(int64_t(int32_t(uint32_t(d.imm)))));
+    c.g.mov(gpr(c, d.rt), rax);
+    raxNowHolds(c, int32_t(d.rt));
+    setKnown(c, d.rt, true);
     return true;
 }
 
@@ -146,21 +170,25 @@ bool eLUI(Ctx& c, const Insn& in, const Where&) {
 bool eSLL(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    c.g.mov(eax, c.g.dword[rbx + gprOffset(d.rt)]);
+    readGpr32(c, eax, d.rt);
     c.g.shl(eax, uint8_t(d.sa));
     c.g.movsxd(rax, eax);
     c.g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    setKnown(c, d.rd, true);
     return true;
 }
 
 bool eSLLV(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    c.g.mov(ecx, c.g.dword[rbx + gprOffset(d.rs)]);
-    c.g.mov(eax, c.g.dword[rbx + gprOffset(d.rt)]);
+    readGpr32(c, ecx, d.rs);
+    readGpr32(c, eax, d.rt);
     c.g.shl(eax, cl);
     c.g.movsxd(rax, eax);
     c.g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    setKnown(c, d.rd, true);
     return true;
 }
 
@@ -171,10 +199,11 @@ bool shiftRightLogical(Ctx& c, const Insn& in, const Where&) {
     if (d.rd == 0) return true;
     auto& g = c.g;
     Xbyak::Label skip;
-    g.mov(rax, gpr(c, d.rt));
-    testWord(c, rax, rdx, skip);
+    const bool tested = !isKnown(c, d.rt);
+    if (Variable) readGpr32(c, ecx, d.rs);
+    readGpr(c, rax, d.rt);
+    testWord(c, d.rt, rax, rdx, skip);
     if (Variable) {
-        g.mov(ecx, g.dword[rbx + gprOffset(d.rs)]);
         g.shr(eax, cl);
     } else {
         g.shr(eax, uint8_t(d.sa));
@@ -182,6 +211,8 @@ bool shiftRightLogical(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rax, eax);
     g.mov(gpr(c, d.rd), rax);
     g.L(skip);
+    raxNowHolds(c, tested ? -1 : int32_t(d.rd));
+    setKnown(c, d.rd, isKnown(c, d.rt) || isKnown(c, d.rd));
     return true;
 }
 
@@ -192,12 +223,13 @@ bool shiftRightArith(Ctx& c, const Insn& in, const Where&) {
     if (d.rd == 0) return true;
     auto& g = c.g;
     Xbyak::Label skip, negative, done;
-    g.mov(rax, gpr(c, d.rt));
-    testWord(c, rax, rdx, skip);
+    const bool tested = !isKnown(c, d.rt);
     if (Variable) {
-        g.mov(ecx, g.dword[rbx + gprOffset(d.rs)]);
+        readGpr32(c, ecx, d.rs);
         g.and_(ecx, 31);
     }
+    readGpr(c, rax, d.rt);
+    testWord(c, d.rt, rax, rdx, skip);
     g.test(eax, eax);
     g.js(negative, SHORT);
     if (Variable) g.shr(rax, cl);
@@ -210,6 +242,9 @@ bool shiftRightArith(Ctx& c, const Insn& in, const Where&) {
     g.L(done);
     g.mov(gpr(c, d.rd), rax);
     g.L(skip);
+    raxNowHolds(c, tested ? -1 : int32_t(d.rd));
+    // A loose upper word of ones shifts into the low word (see SRA).
+    setKnown(c, d.rd, false);
     return true;
 }
 
@@ -221,21 +256,26 @@ bool shift64(Ctx& c, const Insn& in, const Where&) {
     if (d.rd == 0) return true;
     const uint8_t s = uint8_t(d.sa + Extra);
     if (s > 63) return false;
-    c.g.mov(rax, gpr(c, d.rt));
+    readGpr(c, rax, d.rt);
     if (S == Shift64::Left) c.g.shl(rax, s);
     else if (S == Shift64::RightLogical) c.g.shr(rax, s);
     else c.g.sar(rax, s);
     c.g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    // Shifted right by 32 or more, bits 32-63 are zeros or copies of bit 63.
+    setKnown(c, d.rd, S != Shift64::Left && Extra == 32);
     return true;
 }
 
 bool eDSRLV(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    c.g.mov(ecx, c.g.dword[rbx + gprOffset(d.rs)]);
-    c.g.mov(rax, gpr(c, d.rt));
+    readGpr32(c, ecx, d.rs);
+    readGpr(c, rax, d.rt);
     c.g.shr(rax, cl);   // the host takes the amount modulo 64, as rs & 63
     c.g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    setKnown(c, d.rd, false);
     return true;
 }
 
@@ -251,6 +291,7 @@ bool conditionalMove(Ctx& c, const Insn& in, const Where&) {
     g.mov(rax, gpr(c, d.rs));
     g.mov(gpr(c, d.rd), rax);
     g.L(skip);
+    setKnown(c, d.rd, isKnown(c, d.rs) && isKnown(c, d.rd));
     return true;
 }
 
@@ -258,8 +299,10 @@ template <uint32_t From>
 bool moveFromHiLo(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    c.g.mov(rax, gpr(c, From));
+    readGpr(c, rax, From);
     c.g.mov(gpr(c, d.rd), rax);
+    raxNowHolds(c, int32_t(d.rd));
+    setKnown(c, d.rd, isKnown(c, From));
     return true;
 }
 
@@ -271,9 +314,9 @@ bool multiply(Ctx& c, const Insn& in, const Where&) {
     auto& g = c.g;
     Xbyak::Label skip;
     g.mov(rax, gpr(c, d.rs));
-    testWord(c, rax, rcx, skip);
+    testWord(c, d.rs, rax, rcx, skip);
     g.mov(rdx, gpr(c, d.rt));
-    testWord(c, rdx, rcx, skip);
+    testWord(c, d.rt, rdx, rcx, skip);
     if (Signed) {
         g.movsxd(rax, eax);
         g.movsxd(rdx, edx);
@@ -289,6 +332,10 @@ bool multiply(Ctx& c, const Insn& in, const Where&) {
     g.mov(gpr(c, GPR_HI), rax);
     if (d.rd != 0) g.mov(gpr(c, d.rd), rcx);
     g.L(skip);
+    const bool both = isKnown(c, d.rs) && isKnown(c, d.rt);
+    setKnown(c, GPR_LO, both || isKnown(c, GPR_LO));
+    setKnown(c, GPR_HI, both || isKnown(c, GPR_HI));
+    if (d.rd != 0) setKnown(c, d.rd, both || isKnown(c, d.rd));
     return true;
 }
 
@@ -305,6 +352,7 @@ bool eMULT1(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rax, eax);
     g.mov(g.qword[rbx + gprOffset(GPR_HI, true)], rax);
     if (d.rd != 0) g.mov(gpr(c, d.rd), rcx);
+    if (d.rd != 0) setKnown(c, d.rd, true);
     return true;
 }
 
@@ -316,9 +364,9 @@ bool divide(Ctx& c, const Insn& in, const Where&) {
     auto& g = c.g;
     Xbyak::Label skip, divideNow, store;
     g.mov(rax, gpr(c, d.rs));
-    testWord(c, rax, rdx, skip);
+    testWord(c, d.rs, rax, rdx, skip);
     g.mov(rcx, gpr(c, d.rt));
-    testWord(c, rcx, rdx, skip);
+    testWord(c, d.rt, rcx, rdx, skip);
     g.test(ecx, ecx);
     g.jz(skip, SHORT);
     if (Signed) {
@@ -341,6 +389,9 @@ bool divide(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rdx, edx);
     g.mov(gpr(c, GPR_HI), rdx);
     g.L(skip);
+    const bool both = isKnown(c, d.rs) && isKnown(c, d.rt);
+    setKnown(c, GPR_LO, both || isKnown(c, GPR_LO));
+    setKnown(c, GPR_HI, both || isKnown(c, GPR_HI));
     return true;
 }
 

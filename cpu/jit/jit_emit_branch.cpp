@@ -41,14 +41,16 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
     case Cond::Always: return;
     case Cond::Eq:
     case Cond::Ne:
-        g.mov(rax, gpr(c, d.rs));
-        g.cmp(rax, gpr(c, d.rt));
+        readGpr(c, rdx, d.rt);
+        readGpr(c, rax, d.rs);
+        g.cmp(rax, rdx);
         if (cond == Cond::Eq) g.jne(notTaken, N);
         else g.je(notTaken, N);
         return;
     default: break;
     }
-    g.cmp(gpr(c, d.rs), 0);
+    readGpr(c, rax, d.rs);
+    g.test(rax, rax);
     switch (cond) {
     case Cond::Lez: g.jg(notTaken, N); break;
     case Cond::Gtz: g.jle(notTaken, N); break;
@@ -60,15 +62,17 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
-    emitStaleMessage(c, slot);
+    if (emitStaleMessageIfAny(c, slot)) c.raxHolds = -1;
     const EmitFn f = nativeEmitter(slot.d->handler);
+    c.raxSet = false;
     if (f && f(c, slot, w)) {
         c.path.instrs += 1;
-        if (w.takenSlot) return;
+        if (!c.raxSet) c.raxHolds = -1;
         return;
     }
     emitCallExecutor(c, slot, c.path);
     emitChecksAfterCall(c, w, c.path);
+    c.raxHolds = -1;
 }
 
 }  // namespace
@@ -84,19 +88,23 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     const DecodedInstruction& d = *branch.d;
     const uint64_t here = branch.pc;
     const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
-    emitStaleMessage(c, branch);
+    if (emitStaleMessageIfAny(c, branch)) c.raxHolds = -1;
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();
     emitCondition(c, b.cond, d, notTaken);
     const PathState atDecision = c.path;
+    const uint64_t knownAtDecision = c.known;
+    const int32_t raxAtDecision = c.raxHolds;
 
     // Taken: target and link settled, then the slot, then on to the target.
-    if (b.target == Target::Register) g.mov(r15, gpr(c, d.rs));
+    if (b.target == Target::Register) readGpr(c, r15, d.rs);
     if (b.link) {
         const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;
         if (linkReg != 0) {
             g.mov(rax, here + 8);
             g.mov(gpr(c, linkReg), rax);
+            c.raxHolds = int32_t(linkReg);
+            setKnown(c, linkReg, false);
         }
     }
     c.path.instrs += 1;
@@ -108,6 +116,8 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     if (b.cond == Cond::Always) return;
     g.L(notTaken);
     c.path = atDecision;
+    c.known = knownAtDecision;
+    c.raxHolds = raxAtDecision;
     c.path.instrs += 1;
     if (b.likely) {
         emitExitLink(c, c.path, branch, here + 8);

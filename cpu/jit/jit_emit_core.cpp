@@ -53,6 +53,25 @@ bool endsBlock(const DecodedInstruction& d) {
 
 Xbyak::Address gpr(Ctx&, uint32_t r) { return qword[rbx + gprOffset(r)]; }
 
+void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r) {
+    if (int32_t(r) == c.raxHolds) {
+        if (dst.getIdx() != rax.getIdx()) c.g.mov(dst, rax);
+        return;
+    }
+    c.g.mov(dst, gpr(c, r));
+    if (dst.getIdx() == rax.getIdx()) c.raxHolds = int32_t(r);
+}
+
+void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r) {
+    if (int32_t(r) == c.raxHolds) {
+        if (dst.getIdx() != eax.getIdx()) c.g.mov(dst, eax);
+        else c.raxHolds = -1;   // the upper half is gone
+        return;
+    }
+    c.g.mov(dst, dword[rbx + gprOffset(r)]);
+    if (dst.getIdx() == eax.getIdx()) c.raxHolds = -1;
+}
+
 void emitFlushCount(Ctx& c, PathState& p) {
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(qword[rbx + OFF_IC], pending);
@@ -83,10 +102,11 @@ void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p) {
     p.instrs += 1;
 }
 
-void emitStaleMessage(Ctx& c, const Insn& insn) {
-    if (insn.ramWord == insn.d->word) return;
+bool emitStaleMessageIfAny(Ctx& c, const Insn& insn) {
+    if (insn.ramWord == insn.d->word) return false;
     c.g.mov(rax, reinterpret_cast<uintptr_t>(&MipsCpuReportStaleRecord));
     c.g.call(rax);
+    return true;
 }
 
 void emitSetPcToTarget(Ctx& c, const Where& w) {
@@ -138,13 +158,22 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
 }
 
 // A jump the dispatcher may later point straight at the successor block.
+// The record of the last instruction (opcode, currentDecoded) is written only
+// when the batch ends here: otherwise the next block, or the stepper taking
+// the batch's last steps, writes it.
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target) {
-    emitAccount(c, p);
-    emitLastExecuted(c, last);
+    const uint32_t pending = p.instrs - p.flushed;
+    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
+    c.g.sub(r12d, p.steps);
+    Xbyak::Label& batchDone = c.label();
+    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
     const uint64_t site = reinterpret_cast<uintptr_t>(c.g.getCurr());
     Xbyak::Label& stub = c.label();
     c.g.jmp(stub, Xbyak::CodeGenerator::T_NEAR);
-    c.cold.push_back([&c, &stub, target, site] {
+    const Insn lastInsn = last;
+    c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn] {
+        c.g.L(batchDone);
+        emitLastExecuted(c, lastInsn);
         c.g.L(stub);
         c.g.mov(rax, target);
         c.g.mov(qword[rbx + OFF_PC], rax);
@@ -155,9 +184,12 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
 
 // To the pc in r15: straight into its block when there is one.
 void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last) {
-    emitAccount(c, p);
-    emitLastExecuted(c, last);
+    const uint32_t pending = p.instrs - p.flushed;
+    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
+    c.g.sub(r12d, p.steps);
     Xbyak::Label& dynamic = c.label();
+    Xbyak::Label& batchDone = c.label();
+    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
     c.g.mov(rax, r15);
     c.g.mov(rcx, table.range.start);
     c.g.sub(rax, rcx);
@@ -171,17 +203,21 @@ void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last) {
     c.g.test(rax, rax);
     c.g.jz(dynamic, Xbyak::CodeGenerator::T_NEAR);
     c.g.jmp(rax);
-    c.cold.push_back([&c, &dynamic] {
+    const Insn lastInsn = last;
+    c.cold.push_back([&c, &dynamic, &batchDone, lastInsn] {
+        c.g.L(batchDone);
         c.g.L(dynamic);
+        emitLastExecuted(c, lastInsn);
         c.g.mov(qword[rbx + OFF_PC], r15);
         setReason(c, EXIT_OTHER, 0);
         jumpToExit(c);
     });
 }
 
-void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join) {
+void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
+                  int32_t raxAtJoin) {
     const PathState before = c.path;
-    c.cold.push_back([&c, &slow, &join, insn, w, before] {
+    c.cold.push_back([&c, &slow, &join, insn, w, before, raxAtJoin] {
         c.g.L(slow);
         PathState p = before;
         const uint32_t flushed = p.instrs - p.flushed;
@@ -189,6 +225,7 @@ void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, 
         emitChecksAfterCall(c, w, p);
         // The straight line still holds these as not yet counted.
         if (flushed) c.g.sub(qword[rbx + OFF_IC], flushed);
+        if (raxAtJoin >= 0) c.g.mov(rax, gpr(c, uint32_t(raxAtJoin)));
         c.g.jmp(join, Xbyak::CodeGenerator::T_NEAR);
     });
 }
@@ -251,13 +288,17 @@ int32_t compileBlock(uint64_t pc) {
                 const bool last = !branch && k + 1 == straight;
                 const Where w{in.pc, in.pc + 4, false, false, 0};
                 c.path.steps += 1;
-                emitStaleMessage(c, in);
+                if (emitStaleMessageIfAny(c, in)) c.raxHolds = -1;
                 const EmitFn f = nativeEmitter(in.d->handler);
+                c.raxSet = false;
                 if (f && f(c, in, w)) {
                     c.path.instrs += 1;
+                    if (!c.raxSet) c.raxHolds = -1;
                 } else {
                     emitCallExecutor(c, in, c.path);
                     emitChecksAfterCall(c, w, c.path);
+                    c.known = 0;   // the executor may have written any register
+                    c.raxHolds = -1;
                 }
                 if (last) emitExitLink(c, c.path, in, in.pc + 4);
             }

@@ -19,7 +19,7 @@ constexpr auto NEAR = Xbyak::CodeGenerator::T_NEAR;
 // (MipsIsPlainRam), and leaves the main RAM offset in rax.
 void effectiveAddress(Ctx& c, const DecodedInstruction& d, Xbyak::Label& slow) {
     auto& g = c.g;
-    g.mov(eax, g.dword[rbx + gprOffset(d.base)]);
+    readGpr32(c, eax, d.base);
     if (d.disp != 0) g.add(eax, uint32_t(int32_t(d.disp)));
     g.mov(ecx, eax);
     g.and_(ecx, 0x7FFFFFFFu);
@@ -40,14 +40,19 @@ bool load(Ctx& c, const Insn& in, const Where& w) {
     effectiveAddress(c, d, slow);
     const Xbyak::RegExp at = r13 + rax;
     switch (Bytes) {
-    case 1: if (E == Ext::Sign) g.movsx(rdx, g.byte[at]); else g.movzx(edx, g.byte[at]); break;
-    case 2: if (E == Ext::Sign) g.movsx(rdx, g.word[at]); else g.movzx(edx, g.word[at]); break;
-    case 4: if (E == Ext::Sign) g.movsxd(rdx, g.dword[at]); else g.mov(edx, g.dword[at]); break;
-    default: g.mov(rdx, g.qword[at]); break;
+    case 1: if (E == Ext::Sign) g.movsx(rax, g.byte[at]); else g.movzx(eax, g.byte[at]); break;
+    case 2: if (E == Ext::Sign) g.movsx(rax, g.word[at]); else g.movzx(eax, g.word[at]); break;
+    case 4: if (E == Ext::Sign) g.movsxd(rax, g.dword[at]); else g.mov(eax, g.dword[at]); break;
+    default: g.mov(rax, g.qword[at]); break;
     }
-    if (d.rt != 0) g.mov(gpr(c, d.rt), rdx);
+    if (d.rt != 0) g.mov(gpr(c, d.rt), rax);
     g.L(join);
-    emitSlowPath(c, in, w, slow, join);
+    const int32_t holds = d.rt != 0 ? int32_t(d.rt) : -1;
+    emitSlowPath(c, in, w, slow, join, holds);
+    raxNowHolds(c, holds);
+    // Past the join the load was served (a refused one pauses and leaves), so
+    // a word or narrower value is extended into a uniform upper word.
+    if (d.rt != 0) setKnown(c, d.rt, Bytes < 8);
     return true;
 }
 
@@ -64,20 +69,21 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
     Xbyak::Label& watched = c.label();
+    readGpr(c, rdx, d.rt);   // before rax takes the address
     effectiveAddress(c, d, slow);
     const Xbyak::RegExp at = r13 + rax;
     switch (Bytes) {
-    case 1: g.mov(dl, g.byte[rbx + gprOffset(d.rt)]); g.mov(g.byte[at], dl); break;
-    case 2: g.mov(dx, g.word[rbx + gprOffset(d.rt)]); g.mov(g.word[at], dx); break;
-    case 4: g.mov(edx, g.dword[rbx + gprOffset(d.rt)]); g.mov(g.dword[at], edx); break;
-    default: g.mov(rdx, g.qword[rbx + gprOffset(d.rt)]); g.mov(g.qword[at], rdx); break;
+    case 1: g.mov(g.byte[at], dl); break;
+    case 2: g.mov(g.word[at], dx); break;
+    case 4: g.mov(g.dword[at], edx); break;
+    default: g.mov(g.qword[at], rdx); break;
     }
     g.mov(ecx, eax);
     g.shr(ecx, CODE_WATCH_PAGE_BITS);
     g.cmp(g.byte[r14 + rcx], 0);
     g.jne(watched, NEAR);
     g.L(join);
-    emitSlowPath(c, in, w, slow, join);
+    emitSlowPath(c, in, w, slow, join, -1);
     // The store is done; only the translations need news of it. The path
     // state is the one after this instruction, which completed.
     PathState after = c.path;

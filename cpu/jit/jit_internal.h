@@ -123,6 +123,15 @@ struct Where {
 struct Ctx {
     Xbyak::CodeGenerator& g;
     PathState path;
+    // Registers (bit r, HI 32, LO 33) whose bits 32-63 are known to be all
+    // zeros or all ones here, so that the word test of the 32-bit forms can
+    // be left out: what the block itself wrote since its start.
+    uint64_t known = 0;
+    // The guest register whose bits 0-63 rax holds (-1: none), so that the
+    // next instruction reads it from there instead of reloading what was
+    // just stored. Registers are still written through to the CPU record.
+    int32_t raxHolds = -1;
+    bool raxSet = false;   // the emitter said what rax holds when it ends
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
     explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0} {}
@@ -143,6 +152,20 @@ void emitFlushCount(Ctx& c, PathState& p);
 void emitAccount(Ctx& c, const PathState& p);
 void emitLastExecuted(Ctx& c, const Insn& insn);
 void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p);
+// Loads bits 0-63 of guest register r into dst (from rax when it holds r).
+void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r);
+// Loads bits 0-31 of guest register r into dst.
+void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r);
+// What rax holds once the emitter's code has run: guest register r, or -1.
+inline void raxNowHolds(Ctx& c, int32_t r) {
+    c.raxHolds = r;
+    c.raxSet = true;
+}
+inline bool isKnown(const Ctx& c, uint32_t r) { return (c.known >> r) & 1; }
+inline void setKnown(Ctx& c, uint32_t r, bool k) {
+    if (k) c.known |= uint64_t(1) << r;
+    else c.known &= ~(uint64_t(1) << r);
+}
 void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after);
 void emitSetPcToTarget(Ctx& c, const Where& w);
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target);
@@ -150,8 +173,13 @@ void emitExitOther(Ctx& c, const PathState& p, uint32_t reason = EXIT_OTHER, uin
 void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last);
 // The slow path of a native memory access: the executor does the whole
 // instruction, then the code joins the fast path at `join`.
-void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join);
-void emitStaleMessage(Ctx& c, const Insn& insn);
+// `raxAtJoin` is the guest register the fast path leaves in rax at the join
+// (-1: none), which the slow path reloads before it joins.
+void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
+                  int32_t raxAtJoin);
+// The stale-record message before a word whose record no longer matches
+// main RAM; true when there was one (the call clobbered rax).
+bool emitStaleMessageIfAny(Ctx& c, const Insn& insn);
 
 // The ALU, memory and branch groups.
 EmitFn aluEmitter(Executor e);

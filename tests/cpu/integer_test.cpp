@@ -242,11 +242,11 @@ TEST_F(IntegerTest, AddiRewritesItsImmediateOnceItRuns) {
     Load({I(8, S, T, 0xFFF0), I(8, S, T, 0xFFF0)});
     Reg(S) = 0x100000000ull;  // fails the test: nothing written, immediate kept
     Step();
-    EXPECT_EQ(MipsCpu.decodedTable[0]->imm, 0xFFF0u);
+    EXPECT_EQ(MipsCpu.decodedTable[0].imm, 0xFFF0u);
     EXPECT_EQ(Reg(T), 0u);
     Reg(S) = 0x20;
     Step();
-    EXPECT_EQ(MipsCpu.decodedTable[1]->imm, 0xFFFFFFFFFFFFFFF0ull);
+    EXPECT_EQ(MipsCpu.decodedTable[1].imm, 0xFFFFFFFFFFFFFFF0ull);
     EXPECT_EQ(Reg(T), 0x10u);
 }
 

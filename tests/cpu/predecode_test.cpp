@@ -43,8 +43,8 @@ TEST_F(PredecodeTest, EveryWordRecordsTheExecutorItsFinalRowNames) {
         SCOPED_TRACE(testing::Message() << std::hex << words[i]);
         const OpcodeRow& row = FinalRowOfWord(words[i]);
         EXPECT_NE(row.kind, OpcodeKind::SubDispatch);
-        EXPECT_EQ(MipsCpu.decodedTable[i]->word, words[i]);
-        EXPECT_EQ(MipsCpu.decodedTable[i]->handler, row.exec);
+        EXPECT_EQ(MipsCpu.decodedTable[i].word, words[i]);
+        EXPECT_EQ(MipsCpu.decodedTable[i].handler, row.exec);
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(PredecodeTest, FamiliesExtractTheirFields) {
         SCOPED_TRACE(c.what);
         SetUp();
         Load({c.word});
-        const DecodedInstruction& d = *MipsCpu.decodedTable[0];
+        const DecodedInstruction& d = MipsCpu.decodedTable[0];
         EXPECT_EQ(d.handler, c.handler);
         EXPECT_EQ(d.rt, c.want.rt);
         EXPECT_EQ(d.rs, c.want.rs);

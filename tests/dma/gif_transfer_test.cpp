@@ -37,9 +37,9 @@ TEST_F(GifTransfer, NormalTransfers) {
         {"the low four address bits are ignored", 0x0020000C, 1, {{0x200000, 1}}, nullptr},
         {"no quadwords, nothing sent", 0x00200000, 0, {}, nullptr},
         {"data past the end of main RAM is cut", 0x01FFFFC0, 8, {{0x1FFFFC0, 4}},
-         "DMA:GIF data at 01ffffc0 runs past the end of main RAM: 4 of 8 quadwords sent"},
+         "DMA:GIF block at 01ffffc0 (QWC 8) cut at the end of main RAM: 4 sent"},
         {"a count near 2^32 is cut too", 0x01000000, 0xFFFFFFFF, {{0x1000000, 0x100000}},
-         "DMA:GIF data at 01000000 runs past the end of main RAM: 1048576 of 4294967295 quadwords sent"},
+         "DMA:GIF block at 01000000 (QWC 4294967295) cut at the end of main RAM: 1048576 sent"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,17 +120,17 @@ TEST_F(GifTransfer, ChainWalks) {
          {{0x300000, tag(1, 1) | 0x8FFF0000u | 0x8000000000000000u}, {0x300020, 0}},
          {{0x300010, 1}}, "", {}},
         {"refe data outside main RAM", 0x300000, {{0x300000, tag(0, 2, 0x12000000)}}, {}, "",
-         {"DMA:GIF data at 12000000 lies outside main RAM: 2 quadwords not sent"}},
+         {"DMA:GIF block at 12000000 (QWC 2) is outside main RAM, not sent"}},
         {"cnt data running past the end of main RAM", 0x1FFFFE0, {{0x1FFFFE0, tag(1, 4)}},
-         {{0x1FFFFF0, 1}}, "", {"DMA:GIF data at 01fffff0 runs past the end of main RAM: 1 of 4 quadwords sent"}},
+         {{0x1FFFFF0, 1}}, "", {"DMA:GIF block at 01fffff0 (QWC 4) cut at the end of main RAM: 1 sent"}},
         {"next tag past the end of main RAM", 0x1FFFFC0, {{0x1FFFFC0, tag(1, 3)}},
-         {{0x1FFFFD0, 3}}, "", {"DMA:chain ended: its next tag at 02000000 is past the end of main RAM"}},
+         {{0x1FFFFD0, 3}}, "", {"DMA:chain ended: next tag at 02000000 is past main RAM"}},
         {"a chain through an uncached alias reads its tag but not its data", 0x20300000,
-         {{0x300000, tag(1, 1)}}, {}, "", {"DMA:GIF data at 20300010 lies outside main RAM: 1 quadwords not sent"}},
+         {{0x300000, tag(1, 1)}}, {}, "", {"DMA:GIF block at 20300010 (QWC 1) is outside main RAM, not sent"}},
         {"a tag address the map refuses ends the walk", 0x00000100, {{0x100, tag(1, 1)}}, {},
-         "Mem:Read:NEED SPECIAL HANDLE ADD :  100\n", {"DMA:chain ended: its tag at 00000100 cannot be read"}},
+         "Mem:Read:NEED SPECIAL HANDLE ADD :  100\n", {"DMA:chain ended: tag at 00000100 cannot be read"}},
         {"a tag in the DMA registers themselves", 0x1000A000, {}, {}, "MemSpecial:Read DataType Not Handled\n",
-         {"DMA:chain ended: its tag at 1000a000 cannot be read"}},
+         {"DMA:chain ended: tag at 1000a000 cannot be read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +154,7 @@ TEST_F(GifTransfer, AChainOfEmptyTagsEndsAtTheEndOfMainRam) {
     store(0x1000A030, 0x1F00000);
     const Printed p = store(0x1000A000, 0x105);
     EXPECT_EQ(gifHandOvers.size(), 0u);
-    EXPECT_EQ(p.log, std::vector<std::string>{"DMA:chain ended: its next tag at 02000000 is past the end of main RAM"});
+    EXPECT_EQ(p.log, std::vector<std::string>{"DMA:chain ended: next tag at 02000000 is past main RAM"});
 }
 
 TEST_F(GifTransfer, TracesOfTransfers) {

@@ -113,7 +113,7 @@ TEST(WholeProgramDefaults, BuildsHoldDivisionTrapsAndLikelyBranches) {
         ASSERT_TRUE(GuestLoad(GuestElfPath(name).c_str()));
         const uint32_t words = (MipsCpu.programEnd[0] - MipsCpu.programStart[0]) / 4;
         for (uint32_t i = 0; i < words; ++i) {
-            const std::string row = FinalRowOfWord(MipsCpu.decodedTable[i]->word).name;
+            const std::string row = FinalRowOfWord(MipsCpu.decodedTable[i].word).name;
             traps += row == "TEQ";
             likely += row == "BEQL" || row == "BNEL" || row == "BLEZL" || row == "BGTZL" || row == "BLTZL" ||
                       row == "BGEZL";

@@ -112,21 +112,21 @@ TEST_F(DmaKernelCalls, AddDmacHandlerRefusesWhatItCannotRun) {
         const char* line;
     } cases[] = {
         {"channel 10", 10, 0x200000,
-         "SYSCALL_AddDmacHandler: channel 10 is not a DMA channel (0-9), no handler added"},
+         "AddDmacHandler: channel 10 is not 0-9, nothing added"},
         {"channel -1", kFail, 0x200000,
-         "SYSCALL_AddDmacHandler: channel -1 is not a DMA channel (0-9), no handler added"},
+         "AddDmacHandler: channel -1 is not 0-9, nothing added"},
         {"the kernel's megabyte", 5, 0xFFFFC,
-         "SYSCALL_AddDmacHandler: handler address 000ffffc is not a word of main RAM, no handler added"},
+         "AddDmacHandler: 000ffffc is not a word of main RAM, nothing added"},
         {"past main RAM", 5, 0x2000000,
-         "SYSCALL_AddDmacHandler: handler address 02000000 is not a word of main RAM, no handler added"},
+         "AddDmacHandler: 02000000 is not a word of main RAM, nothing added"},
         {"a cached alias", 5, 0x80200000,
-         "SYSCALL_AddDmacHandler: handler address 80200000 is not a word of main RAM, no handler added"},
+         "AddDmacHandler: 80200000 is not a word of main RAM, nothing added"},
         {"a sign-extended address", 5, 0xFFFFFFFF80200000,
-         "SYSCALL_AddDmacHandler: handler address ffffffff80200000 is not a word of main RAM, no handler added"},
+         "AddDmacHandler: ffffffff80200000 is not a word of main RAM, nothing added"},
         {"not word-aligned", 5, 0x1FFFFFE,
-         "SYSCALL_AddDmacHandler: handler address 01fffffe is not a word of main RAM, no handler added"},
+         "AddDmacHandler: 01fffffe is not a word of main RAM, nothing added"},
         {"no jr ra before the end", 5, 0x200004,
-         "SYSCALL_AddDmacHandler: no jr ra after 00200004 before the end of main RAM, no handler added"},
+         "AddDmacHandler: no jr ra after 00200004 in main RAM, nothing added"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,7 +228,7 @@ TEST_F(DmaKernelCalls, EnabledHandlerWithNothingAddedIsNotStarted) {
     DmaState.dmacHandler[5].enabled = 1;
     EXPECT_EQ(call(119, 0x300000, 1), "");
     EXPECT_EQ(log, std::vector<std::string>{
-                       "SYSCALL_sceSifSetDma: channel 5's interrupt is enabled but no handler was added"});
+                       "sceSifSetDma: channel 5's interrupt is on, but no handler was added"});
     EXPECT_EQ(MipsCpu.pc, kPc + 4);
     EXPECT_EQ(MipsCpu.gpr[2].lo, 1u);
     EXPECT_NE(Ps2Bios.runningHandler, 5);

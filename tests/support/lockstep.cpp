@@ -116,7 +116,8 @@ std::string compareRam(const uint8_t* i, const uint8_t* r) {
 LockstepResult LockstepRun(uint64_t maxTurns) {
     LockstepResult result{true, 0, ""};
     uint8_t* const ramJ = MipsMemory;
-    uint8_t* const ramI = static_cast<uint8_t*>(std::malloc(MAIN_RAM_SIZE + MEMORY_SPARE_BYTES));
+    // Kept from one call to the next: the fuzz target calls this per input.
+    static uint8_t* const ramI = static_cast<uint8_t*>(std::malloc(MAIN_RAM_SIZE + MEMORY_SPARE_BYTES));
     if (!ramI) return {false, 0, "no memory for the interpreter's copy of main RAM"};
     std::memcpy(ramI, ramJ, MAIN_RAM_SIZE + MEMORY_SPARE_BYTES);
     Machine start, interpreted;
@@ -147,6 +148,5 @@ LockstepResult LockstepRun(uint64_t maxTurns) {
         for (size_t at = 0; at < MAIN_RAM_SIZE; at += kChunk)
             if (std::memcmp(ramI + at, ramJ + at, kChunk) != 0) std::memcpy(ramI + at, ramJ + at, kChunk);
     }
-    std::free(ramI);
     return result;
 }

@@ -1,0 +1,167 @@
+// The recompiler at the edges of its blocks: each program runs a number of
+// steps in the interpreter and, from the same state, in the recompiler; the
+// CPU record, the program's memory, the pause record and standard output
+// must come out the same, and the case's own expectation must hold.
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+#include "cpu/jit/jit.h"
+#include "cpu/pause.h"
+#include "cpu_fixture.h"
+
+namespace {
+
+using namespace enc;
+
+constexpr uint32_t kWindow = 0x3000;   // the part of main RAM the programs touch
+
+struct Outcome {
+    MipsCpuRecord cpu;
+    MipsPauseRecord pause;
+    std::vector<uint8_t> ram;
+    std::string out;
+};
+
+// Runs `steps` steps on one engine from `cpu` and `ram`, with standard
+// output caught.
+Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const std::vector<uint8_t>& ram) {
+    std::memcpy(&MipsCpu, &cpu, sizeof cpu);
+    std::memcpy(MipsMemory + kProgram, ram.data(), ram.size());
+    MipsCpuClearPause();
+    std::fflush(stdout);
+    FILE* caught = std::tmpfile();
+    const int saved = dup(1);
+    dup2(fileno(caught), 1);
+    if (recompiler) JitRunSteps(steps, MipsUpdateCpu);
+    else
+        for (uint32_t i = 0; i < steps; ++i) MipsUpdateCpu();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    Outcome o;
+    std::memcpy(&o.cpu, &MipsCpu, sizeof MipsCpu);
+    o.pause = MipsPause;
+    o.ram.assign(MipsMemory + kProgram, MipsMemory + kProgram + kWindow);
+    o.out = ReadAndCloseStream(caught);
+    return o;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct EdgeCase {
+    const char* what;
+    uint32_t at;                        // where the words go
+    std::vector<uint32_t> words;
+    uint32_t steps;
+    std::function<void(const Outcome&)> expect;
+};
+
+constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, SW = 43, BEQ = 4, BNEL = 21, J = 2;
+constexpr uint32_t BREAKW = 0x0000000D;
+
+class JitBlockEdges : public CpuTest {};
+
+TEST_F(JitBlockEdges, BothEnginesAgree) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    const std::vector<EdgeCase> cases = {
+        {"a block ending at the budget: 12 straight words, 5 steps left",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW},
+         5,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.pc, kProgram + 20);
+             EXPECT_EQ(o.cpu.gpr[1].lo, 5u);
+         }},
+        {"the budget ends inside the second pass of a loop",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 3), I(BEQ, 0, 0, Off(kProgram + 8, kProgram)), I(ADDIU, 3, 3, 1)},
+         1001,
+         [](const Outcome& o) {
+             // Three steps a pass: two words, then the branch with its slot.
+             EXPECT_EQ(o.cpu.instructionCount, 1001u + 333u);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 333u);
+         }},
+        {"a branch in the last word of a page, its slot on the next",
+         0x100FF8,
+         {I(ADDIU, 1, 1, 1), I(BEQ, 0, 0, Off(0x100FFC, 0x100FF8)), I(ADDIU, 2, 2, 7)},
+         40,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 7u * 20);
+             EXPECT_EQ(o.cpu.pc, 0x100FF8u);
+         }},
+        {"a likely branch not taken skips its slot",
+         kProgram,
+         {I(BNEL, 0, 0, Off(kProgram, kProgram + 64)), I(ADDIU, 3, 3, 1), I(ADDIU, 4, 4, 1),
+          Jump(J, kProgram), NOPW},
+         30,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 10u);
+         }},
+        {"a pause in a delay slot: the branch completes, the batch goes on",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(BEQ, 0, 0, Off(kProgram + 4, kProgram + 16)), BREAKW, NOPW, I(ADDIU, 5, 5, 1),
+          Jump(J, kProgram + 16), NOPW},
+         100,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.pause.pc, kProgram + 8);
+             EXPECT_EQ(o.pause.kind, PauseKind::Breakpoint);
+             EXPECT_GT(o.cpu.gpr[5].lo, 0u);
+         }},
+        {"a store rewriting the next word of its own block",
+         kProgram,
+         {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x24E7), I(ORI, 6, 6, 2), NOPW, I(SW, 5, 6, 20), I(ADDIU, 7, 7, 1),
+          I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 16)), NOPW},
+         60,
+         [](const Outcome& o) {
+             // The word now reads addiu r7,r7,2, the stale record still adds 1.
+             uint32_t w;
+             std::memcpy(&w, &o.ram[20], 4);
+             EXPECT_EQ(w, I(ADDIU, 7, 7, 2));
+             EXPECT_GT(o.cpu.gpr[7].lo, 5u);
+             EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), o.cpu.gpr[7].lo);
+         }},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(MipsMemory + kProgram, 0, kWindow);
+        MipsCpu = MipsCpuRecord{};
+        for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
+        for (size_t k = 0; k < c.words.size(); ++k) PokeWord(c.at + 4 * uint32_t(k), c.words[k]);
+        // The decoded range covers the whole window, as a program's data would.
+        MipsCpu.programSectionCount = 1;
+        MipsCpu.programStart[0] = kProgram;
+        MipsCpu.programEnd[0] = kProgram + kWindow;
+        MipsCpuPrefetchOpcode();
+        MipsCpu.pc = c.at;
+        MipsCpuRecord start;
+        std::memcpy(&start, &MipsCpu, sizeof start);
+        const std::vector<uint8_t> ram(MipsMemory + kProgram, MipsMemory + kProgram + kWindow);
+
+        const Outcome interpreted = runOn(false, c.steps, start, ram);
+        const uint64_t built = JitGetStats().blocksCompiled;
+        const Outcome recompiled = runOn(true, c.steps, start, ram);
+        EXPECT_GT(JitGetStats().blocksCompiled, built) << "the recompiler ran none of it";
+
+        EXPECT_EQ(recompiled.cpu.pc, interpreted.cpu.pc);
+        EXPECT_EQ(recompiled.cpu.instructionCount, interpreted.cpu.instructionCount);
+        for (int r = 0; r < 34; ++r) EXPECT_EQ(recompiled.cpu.gpr[r].lo, interpreted.cpu.gpr[r].lo) << "gpr " << r;
+        EXPECT_EQ(std::memcmp(&recompiled.cpu, &interpreted.cpu, sizeof interpreted.cpu), 0) << "CPU record";
+        EXPECT_EQ(recompiled.ram, interpreted.ram);
+        EXPECT_EQ(recompiled.pause.kind, interpreted.pause.kind);
+        EXPECT_EQ(recompiled.pause.pc, interpreted.pause.pc);
+        EXPECT_EQ(recompiled.out, interpreted.out);
+        c.expect(interpreted);
+    }
+}
+
+}  // namespace

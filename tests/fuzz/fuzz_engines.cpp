@@ -1,0 +1,136 @@
+// Random programs run on both engines: the input chooses the words (from the
+// instruction families the emulator executes, with branches that stay inside
+// the program, loads and stores into a scratch area and sometimes into the
+// program itself) and the starting registers; the interpreter and the
+// recompiler must agree after every turn. A difference aborts, so libFuzzer
+// keeps the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "cpu/jit/jit.h"
+#include "cpu/pause.h"
+#include "cpu/r5900.h"
+#include "kernel/ps2bios.h"
+#include "memory/r5900_memory.h"
+#include "tests/support/lockstep.h"
+
+namespace {
+
+constexpr uint32_t kCode = 0x00100000;
+constexpr uint32_t kScratch = 0x00108000;   // 64 KB the loads and stores reach
+constexpr uint32_t kMaxWords = 192;
+constexpr uint64_t kTurns = 4;
+
+// Reads the input a byte at a time; zeros once it runs out.
+struct Bytes {
+    const uint8_t* p;
+    size_t n;
+    uint8_t u8() {
+        if (n == 0) return 0;
+        --n;
+        return *p++;
+    }
+    uint32_t u16() { return uint32_t(u8()) | uint32_t(u8()) << 8; }
+    uint64_t u64() {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(u8()) << (8 * i);
+        return v;
+    }
+};
+
+uint32_t R(uint32_t funct, uint32_t rs, uint32_t rt, uint32_t rd, uint32_t sa) {
+    return (rs << 21) | (rt << 16) | (rd << 11) | (sa << 6) | funct;
+}
+uint32_t I(uint32_t op, uint32_t rs, uint32_t rt, uint32_t imm) { return (op << 26) | (rs << 21) | (rt << 16) | (imm & 0xFFFF); }
+
+// Registers the generated code computes with; r28 and r29 stay the bases of
+// the scratch area and of the program.
+uint32_t reg(Bytes& b) { return b.u8() % 28; }
+
+constexpr uint8_t kSpecial[] = {0, 2, 3, 4, 6, 7, 10, 11, 16, 18, 24, 25, 26, 27, 32, 33, 34, 35, 36, 37, 38,
+                                39, 42, 43, 45, 47, 56, 58, 60, 62, 63, 22, 20, 23, 59, 44, 46, 17, 19};
+constexpr uint8_t kImmediate[] = {8, 9, 10, 11, 12, 13, 14, 15, 25, 24};
+constexpr uint8_t kLoads[] = {32, 33, 36, 37, 35, 39, 55, 34, 38, 26, 27, 30};
+constexpr uint8_t kStores[] = {40, 41, 43, 63, 42, 46, 44, 45, 31};
+constexpr uint8_t kBranches[] = {4, 5, 6, 7, 20, 21, 22};
+
+uint32_t word(Bytes& b, uint32_t index, uint32_t count) {
+    const uint8_t kind = b.u8() % 16;
+    // A branch offset reaching another word of the program.
+    auto offsetTo = [&](uint32_t target) { return uint32_t(int32_t(target) - int32_t(index) - 1); };
+    switch (kind) {
+    case 0: case 1: case 2: case 3:
+        return R(kSpecial[b.u8() % sizeof kSpecial], reg(b), reg(b), reg(b), b.u8() % 32);
+    case 4: case 5: case 6:
+        return I(kImmediate[b.u8() % sizeof kImmediate], reg(b), reg(b), b.u16());
+    case 7: case 8:
+        return I(kLoads[b.u8() % sizeof kLoads], 28, reg(b), b.u16() % 0x8000);
+    case 9:
+        return I(kStores[b.u8() % sizeof kStores], 28, reg(b), b.u16() % 0x8000);
+    case 10:
+        // Into the program itself, often just ahead of the store.
+        return I(kStores[b.u8() % 4], 29, reg(b), (index * 4 + 4 * (b.u8() % 8)) % (count * 4));
+    case 11: case 12:
+        return I(kBranches[b.u8() % sizeof kBranches], reg(b), reg(b), offsetTo(b.u8() % count));
+    case 13:
+        return I(1, reg(b), b.u8() % 4, offsetTo(b.u8() % count));   // BLTZ, BGEZ and their likely forms
+    case 14: {
+        const uint8_t j = b.u8() % 4;
+        if (j == 0) return (2u << 26) | ((kCode >> 2) + b.u8() % count);   // J
+        if (j == 1) return (3u << 26) | ((kCode >> 2) + b.u8() % count);   // JAL
+        if (j == 2) return R(8, 31, 0, 0, 0);                             // JR ra
+        return R(0x18, reg(b), reg(b), reg(b), 0) | (28u << 26);            // MULT1
+    }
+    default:
+        return uint32_t(b.u16()) | uint32_t(b.u16()) << 16;   // anything at all
+    }
+}
+
+bool prepared = false;
+
+void prepare() {
+    if (prepared) return;
+    prepared = MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() && MipsBiosMemoryAlloc();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    prepare();
+    if (!prepared) return 0;
+    Bytes b{data, size};
+    const uint32_t count = 8 + b.u8() % (kMaxWords - 8);
+    std::memset(MipsMemory + kCode, 0, kMaxWords * 4 + 64);
+    std::memset(MipsMemory + kScratch, 0, 0x10000);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t w = word(b, i, count);
+        std::memcpy(MipsMemory + kCode + 4 * i, &w, 4);
+    }
+    for (uint32_t i = 0; i < 64; ++i) MipsMemory[kScratch + i] = b.u8();
+
+    MipsCpu = MipsCpuRecord{};
+    Ps2Bios = Ps2BiosRecord{};
+    for (int k = 0; k < 32; ++k) MipsCpu.fprPtr[k] = reinterpret_cast<float*>(&MipsCpu.fpr[k].lo);
+    for (int r = 1; r < 28; ++r) MipsCpu.gpr[r].lo = b.u64();
+    MipsCpu.gpr[GPR_HI].lo = b.u64();
+    MipsCpu.gpr[GPR_LO].lo = b.u64();
+    MipsCpu.gpr[28].lo = kScratch;
+    MipsCpu.gpr[29].lo = kCode;
+    MipsCpu.gpr[31].lo = kCode + 4 * (b.u8() % count);
+    MipsCpu.programSectionCount = 1;
+    MipsCpu.programStart[0] = kCode;
+    MipsCpu.programEnd[0] = kCode + 4 * count;
+    MipsCpu.pc = kCode;
+    MipsCpuPrefetchOpcode();
+    MipsCpuClearPause();
+    MipsCpu.runMode = 0;
+
+    const LockstepResult r = LockstepRun(kTurns);
+    if (!r.same) {
+        std::fprintf(stderr, "\nfuzz_engines: the engines differ: %s\n", r.difference.c_str());
+        std::abort();
+    }
+    return 0;
+}
