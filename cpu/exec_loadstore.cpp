@@ -3,6 +3,7 @@
 #include <cstring>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
+#include "cpu/pause.h"
 #include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
 
@@ -16,8 +17,22 @@ void traceLoadStore(const char* mnemonic) {
               gprName(d.base));
 }
 
+// A refused access pauses the CPU here as well as through the services
+// record, so the CPU stops on it even where no shell filled the record in;
+// the first pause recorded is kept, so the two agree.
+__attribute__((noinline, cold)) void pauseOnRefusal(uint64_t base, int32_t offset, GuestAccess access) {
+    const uint32_t a = uint32_t(base + uint64_t(int64_t(offset)));
+    MipsCpuPause(PauseKind::RefusedAccess, nullptr, MipsLocate(a, access).address);
+}
+
 bool readGuest(Quad* dest, dataType type, uint64_t base, int32_t offset) {
-    return MipsMemoryRead(dest, type, base, offset) == 1;
+    if (MipsMemoryRead(dest, type, base, offset) == 1) return true;
+    pauseOnRefusal(base, offset, GuestAccess::Load);
+    return false;
+}
+
+void writeGuest(const Quad& value, dataType type, uint64_t base, int32_t offset) {
+    if (MipsMemoryWrite(value, type, base, offset) != 1) pauseOnRefusal(base, offset, GuestAccess::Store);
 }
 
 // Plain main RAM is moved here directly: the dispatcher's switch on the width
@@ -60,7 +75,7 @@ template <typename T>
 __attribute__((always_inline)) inline void writeAt(uint64_t base, int32_t offset, const Quad& value) {
     const uint32_t a = addressOf(base, offset);
     if (__builtin_expect(!MipsIsPlainRam(a), 0)) {
-        MipsMemoryWrite(value, widthOf<T>(), base, offset);
+        writeGuest(value, widthOf<T>(), base, offset);
         return;
     }
     const T v = T(value.lo);
@@ -189,8 +204,9 @@ void SQ() {
     if (MipsIsPlainRam(a)) {
         std::memcpy(MipsRamAt(a), &MipsCpu.gpr[d.rt], sizeof(Quad));
         MipsNoteRamStore(a & (MAIN_RAM_SIZE - 1), sizeof(Quad));
-    } else
-        MipsMemoryWrite(MipsCpu.gpr[d.rt], DT_DQ, a, 0);
+    } else {
+        writeGuest(MipsCpu.gpr[d.rt], DT_DQ, a, 0);
+    }
     MipsCpu.pc += 4;
 }
 

@@ -28,6 +28,12 @@ void GSgifTransfer(uint32_t* data, uint32_t quadCount);
 // There is no count: the caller must make sure such a tag lies in the block.
 void GSgifTransfer2(uint32_t* data);
 
+// Re-reads the module settings from ./zolv.ini (gs_settings.h).
+void GSconfigure();
+// Saves local memory as a BMP under the next free "<path>snapNNN.bmp"
+// (gs_snapshot.h).
+void GSmakeSnapshot(const char* path);
+
 void GSkeyEvent(keyEvent* ev);
 void GSabout();
 int32_t GStest();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iniparser.h>
 #include <sys/stat.h>
+#include "gs/gs.h"
 #include "memory/services.h"
 
 DisplayConfig conf;

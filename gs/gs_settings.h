@@ -28,8 +28,8 @@ int32_t LoadConfig();
 // nothing without HOME.
 void SaveConfig();
 
-// Re-reads the settings (LoadConfig). The dialog callbacks do nothing.
-void GSconfigure();
+// GSconfigure (gs.h) re-reads the settings with LoadConfig. The dialog
+// callbacks do nothing.
 void OnConf_Ok();
 void OnConf_Cancel();
 void OnAbout_Ok();

@@ -2,6 +2,7 @@
 #include "gs/gs_snapshot.h"
 #include <cstdio>
 #include <vector>
+#include "gs/gs.h"
 #include "gs/gs_state.h"
 
 bool GSnextSnapshotName(const char* prefix, char* out, size_t size) {

@@ -9,8 +9,7 @@
 // number up to 999999 is taken.
 bool GSnextSnapshotName(const char* prefix, char* out, size_t size);
 
-// Writes local memory as an image as wide as the shown frame buffer and as
-// high as its derived height, under the next free snapshot name. `path` is
-// put in front of the name as it is (a directory needs its trailing '/').
-// Failures are silent.
-void GSmakeSnapshot(const char* path);
+// GSmakeSnapshot (gs.h) writes local memory as an image as wide as the shown
+// frame buffer and as high as its derived height, under the next free
+// snapshot name. `path` is put in front of the name as it is (a directory
+// needs its trailing '/'). Failures are silent.

@@ -15,7 +15,7 @@
    0. Both are data words a test can lower. */
 #include "gs_packets.h"
 
-uint32_t demo_frames = 3600;
+uint32_t demo_frames = 10800;
 uint32_t pace_loops = 60000;
 uint32_t frames_drawn;
 

@@ -34,11 +34,11 @@ void pauseForAccess(uint32_t address) { MipsCpuPause(PauseKind::RefusedAccess, n
 
 // Pane 0 is the video pane; a frame marks it for the next redraw.
 void videoChanged() {
-    if (ZolvGUI.widgetCount > 0) ZolvGUI.widgets[0].contentDirty = 1;
+    if (ZolvGUI.widgetCount > ZOLV_PANE_VIDEO) ZolvGUI.widgets[ZOLV_PANE_VIDEO].contentDirty = 1;
     zolvUnattended.framesPresented++;
 }
 
-bool videoHidden() { return ZolvGUI.widgetCount > 0 && ZolvGUI.widgets[0].openState == 2; }
+bool videoHidden() { return ZolvGUI.widgetCount > ZOLV_PANE_VIDEO && ZolvGUI.widgets[ZOLV_PANE_VIDEO].openState == 2; }
 
 // At the recompiler's speed a frame is due ten thousand times a second;
 // converting frames that nobody sees would take most of a headless run.

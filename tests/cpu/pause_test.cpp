@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "cpu/opcode_tables.h"
+#include "memory/services.h"
 #include "cpu_fixture.h"
 
 using namespace enc;
@@ -82,6 +83,34 @@ TEST_F(PauseTest, TheFirstPauseOfABatchIsKept) {
     EXPECT_STREQ(MipsPause.name, "COP2");
     MipsCpuClearPause();
     EXPECT_EQ(MipsPause.kind, PauseKind::None);
+}
+
+// Without the shell's services (a program that never starts the shell) a
+// refused access still pauses the CPU and is recorded.
+TEST_F(PauseTest, ARefusedAccessPausesWithoutTheShell) {
+    ServicesReset();
+    struct Case { const char* what; uint32_t word; uint32_t address; };
+    const Case cases[] = {
+        {"lw v0,16(zero)", I(35, 0, 2, 0x10), 0x10},
+        {"sw v0,16(zero)", I(43, 0, 2, 0x10), 0x10},
+        {"sq v0,0(t0) into the uncached segment", I(31, 8, 2, 0), 0xA0100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MipsCpuClearPause();
+        MipsCpu.runMode = 0;
+        Load({c.word});
+        Reg(8) = 0xFFFFFFFFA0100000ull;
+        testing::internal::CaptureStdout();
+        Step();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(MipsCpu.runMode, 1);
+        EXPECT_EQ(MipsPause.kind, PauseKind::RefusedAccess);
+        EXPECT_EQ(MipsPause.address, c.address);
+        EXPECT_EQ(MipsCpu.pc, kProgram + 4) << "the instruction completes without its effect";
+        freeMemoryPrefetchOpcode();
+    }
+    SetUpTestPanes();
 }
 
 TEST_F(PauseTest, LeavingTheProgramIsRecorded) {
