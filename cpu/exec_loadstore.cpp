@@ -201,10 +201,12 @@ void SQ() {
     if (tracing()) traceLoadStore("sq");
     const DecodedInstruction& d = cur();
     const uint32_t a = effectiveAddress() & ~15u;
-    if (MipsIsPlainRam(a))
+    if (MipsIsPlainRam(a)) {
         std::memcpy(MipsRamAt(a), &MipsCpu.gpr[d.rt], sizeof(Quad));
-    else
+        MipsNoteRamStore(a & (MAIN_RAM_SIZE - 1), sizeof(Quad));
+    } else {
         writeGuest(MipsCpu.gpr[d.rt], DT_DQ, a, 0);
+    }
     MipsCpu.pc += 4;
 }
 

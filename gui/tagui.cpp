@@ -10,6 +10,13 @@
 taGUIcontext ZolvGUI;
 SDL_Surface* video_screen = nullptr;
 
+int taGUI_DisplayDepth() {
+    const int bpp = taGUI_MainScreenBPP;
+    char driver[32] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "dummy") == 0) return (bpp + 7) / 8 * 8;
+    return bpp;
+}
+
 namespace {
 
 constexpr Uint32 RMASK = 0x000000FF, GMASK = 0x0000FF00, BMASK = 0x00FF0000, AMASK = 0xFF000000;
@@ -22,7 +29,7 @@ SDL_Rect paneRect(const taGUIwidget& w) {
 }
 
 void setDisplay(int w, int h) {
-    video_screen = SDL_SetVideoMode(w, h, taGUI_MainScreenBPP, DISPLAY_FLAGS);
+    video_screen = SDL_SetVideoMode(w, h, taGUI_DisplayDepth(), DISPLAY_FLAGS);
 }
 
 void partialRedraw(taGUIcontext* gui, SDL_Surface* display) {

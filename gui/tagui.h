@@ -34,6 +34,11 @@ struct taGUIcontext {
 extern taGUIcontext ZolvGUI;
 extern SDL_Surface* video_screen;
 
+// The depth to ask SDL for the display: Video:Bpp, except on SDL's dummy
+// driver (headless runs), which sizes its frame by whole bytes per pixel
+// and overruns it at 15 bits; there the depth is rounded up to whole bytes.
+int taGUI_DisplayDepth();
+
 int taGUI_Init(taGUIcontext* gui);
 void taGUI_AddWidget(taGUIcontext* gui, taGUIwidget* w);
 void taGUI_ClearScreen(taGUIcontext* gui);

@@ -27,7 +27,7 @@ int ZolvMain() {
     ZolvConnectDevices();
     ZolvCommandLineAfterConfig(ZolvLoadConfig());
 
-    if (!SDL_SetVideoMode(800, 600, taGUI_MainScreenBPP, kVideoFlags)) {
+    if (!SDL_SetVideoMode(800, 600, taGUI_DisplayDepth(), kVideoFlags)) {
         printf("Couldn't set video mode: %s\n", SDL_GetError());
         fflush(stdout);
         exit(1);

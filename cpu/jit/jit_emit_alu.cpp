@@ -13,56 +13,69 @@ namespace {
 
 constexpr auto SHORT = Xbyak::CodeGenerator::T_SHORT;
 
-// Jumps to `fail` unless bits 32-63 of v, the value of guest register r, are
-// all zeros or all ones; nothing to test when the block knows they are.
-void testWord(Ctx& c, uint32_t r, const Xbyak::Reg64& v, const Xbyak::Reg64& scratch, Xbyak::Label& fail) {
+// The word test of a 32-bit form: unless bits 32-63 of v, the value of guest
+// register r, are all zeros or all ones, the instruction leaves its
+// destination alone, which compiled code does by leaving the block right
+// after it (a failing test is rare, and the rest of the block may then count
+// on r). Nothing to test when the block knows r already.
+void testWord(Ctx& c, const Insn& in, const Where& w, uint32_t r, const Xbyak::Reg64& v,
+              const Xbyak::Reg64& scratch) {
     if (isKnown(c, r)) return;
     c.g.mov(scratch, v);
     c.g.shr(scratch, 32);
     c.g.inc(scratch.cvt32());
     c.g.cmp(scratch.cvt32(), 1);
-    c.g.ja(fail, SHORT);
+    Xbyak::Label& failed = c.label();
+    c.g.ja(failed, Xbyak::CodeGenerator::T_NEAR);
+    PathState after = c.path;
+    after.instrs += 1;
+    c.cold.push_back([&c, &failed, in, w, after] {
+        c.g.L(failed);
+        emitLastExecuted(c, in);
+        if (w.takenSlot) {
+            emitSetPcToTarget(c, w);
+        } else {
+            c.g.mov(rax, w.nextPc);
+            c.g.mov(c.g.qword[rbx + OFF_PC], rax);
+        }
+        emitExitOther(c, after, EXIT_OTHER);
+    });
+    setKnown(c, r, true);
 }
 
 // rd = sx(rs.lo32 op rt.lo32) when both operands pass the word test.
 template <bool Subtract>
-bool wordAddSub(Ctx& c, uint32_t rs, uint32_t rt, uint32_t rd) {
+bool wordAddSub(Ctx& c, const Insn& in, const Where& w) {
+    const uint32_t rs = in.d->rs, rt = in.d->rt, rd = in.d->rd;
     if (rd == 0) return true;
     auto& g = c.g;
-    Xbyak::Label skip;
-    const bool tested = !isKnown(c, rs) || !isKnown(c, rt);
     readGpr(c, rdx, rt);
     readGpr(c, rax, rs);
-    testWord(c, rs, rax, rcx, skip);
-    testWord(c, rt, rdx, rcx, skip);
+    testWord(c, in, w, rs, rax, rcx);
+    testWord(c, in, w, rt, rdx, rcx);
     if (Subtract) g.sub(eax, edx);
     else g.add(eax, edx);
     g.movsxd(rax, eax);
     g.mov(gpr(c, rd), rax);
-    g.L(skip);
-    raxNowHolds(c, tested ? -1 : int32_t(rd));
-    // Written, or left as it was when a test failed.
-    setKnown(c, rd, (isKnown(c, rs) && isKnown(c, rt)) || isKnown(c, rd));
+    raxNowHolds(c, int32_t(rd));
+    setKnown(c, rd, true);
     return true;
 }
 
-bool eADDU(Ctx& c, const Insn& in, const Where&) { return wordAddSub<false>(c, in.d->rs, in.d->rt, in.d->rd); }
-bool eSUBU(Ctx& c, const Insn& in, const Where&) { return wordAddSub<true>(c, in.d->rs, in.d->rt, in.d->rd); }
+bool eADDU(Ctx& c, const Insn& in, const Where& w) { return wordAddSub<false>(c, in, w); }
+bool eSUBU(Ctx& c, const Insn& in, const Where& w) { return wordAddSub<true>(c, in, w); }
 
-bool eADDIU(Ctx& c, const Insn& in, const Where&) {
+bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     if (d.rt == 0) return true;
     auto& g = c.g;
-    Xbyak::Label skip;
-    const bool tested = !isKnown(c, d.rs);
     readGpr(c, rax, d.rs);
-    testWord(c, d.rs, rax, rcx, skip);
+    testWord(c, in, w, d.rs, rax, rcx);
     g.add(eax, uint32_t(d.imm));
     g.movsxd(rax, eax);
     g.mov(gpr(c, d.rt), rax);
-    g.L(skip);
-    raxNowHolds(c, tested ? -1 : int32_t(d.rt));
-    setKnown(c, d.rt, isKnown(c, d.rs) || isKnown(c, d.rt));
+    raxNowHolds(c, int32_t(d.rt));
+    setKnown(c, d.rt, true);
     return true;
 }
 
@@ -194,15 +207,13 @@ bool eSLLV(Ctx& c, const Insn& in, const Where&) {
 
 // SRL / SRLV: rt tested; the amount from sa or from rs.
 template <bool Variable>
-bool shiftRightLogical(Ctx& c, const Insn& in, const Where&) {
+bool shiftRightLogical(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    Xbyak::Label skip;
-    const bool tested = !isKnown(c, d.rt);
     if (Variable) readGpr32(c, ecx, d.rs);
     readGpr(c, rax, d.rt);
-    testWord(c, d.rt, rax, rdx, skip);
+    testWord(c, in, w, d.rt, rax, rdx);
     if (Variable) {
         g.shr(eax, cl);
     } else {
@@ -210,26 +221,24 @@ bool shiftRightLogical(Ctx& c, const Insn& in, const Where&) {
     }
     g.movsxd(rax, eax);
     g.mov(gpr(c, d.rd), rax);
-    g.L(skip);
-    raxNowHolds(c, tested ? -1 : int32_t(d.rd));
-    setKnown(c, d.rd, isKnown(c, d.rt) || isKnown(c, d.rd));
+    raxNowHolds(c, int32_t(d.rd));
+    setKnown(c, d.rd, true);
     return true;
 }
 
 // SRA / SRAV: a word with bit 31 clear shifts as one 64-bit value.
 template <bool Variable>
-bool shiftRightArith(Ctx& c, const Insn& in, const Where&) {
+bool shiftRightArith(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    Xbyak::Label skip, negative, done;
-    const bool tested = !isKnown(c, d.rt);
+    Xbyak::Label negative, done;
     if (Variable) {
         readGpr32(c, ecx, d.rs);
         g.and_(ecx, 31);
     }
     readGpr(c, rax, d.rt);
-    testWord(c, d.rt, rax, rdx, skip);
+    testWord(c, in, w, d.rt, rax, rdx);
     g.test(eax, eax);
     g.js(negative, SHORT);
     if (Variable) g.shr(rax, cl);
@@ -241,8 +250,7 @@ bool shiftRightArith(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rax, eax);
     g.L(done);
     g.mov(gpr(c, d.rd), rax);
-    g.L(skip);
-    raxNowHolds(c, tested ? -1 : int32_t(d.rd));
+    raxNowHolds(c, int32_t(d.rd));
     // A loose upper word of ones shifts into the low word (see SRA).
     setKnown(c, d.rd, false);
     return true;
@@ -309,14 +317,13 @@ bool moveFromHiLo(Ctx& c, const Insn& in, const Where&) {
 // MULT and MULTU: both halves of the product sign-extended into LO and HI,
 // rd = LO unless rd is r0.
 template <bool Signed>
-bool multiply(Ctx& c, const Insn& in, const Where&) {
+bool multiply(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
-    Xbyak::Label skip;
-    g.mov(rax, gpr(c, d.rs));
-    testWord(c, d.rs, rax, rcx, skip);
-    g.mov(rdx, gpr(c, d.rt));
-    testWord(c, d.rt, rdx, rcx, skip);
+    readGpr(c, rdx, d.rt);
+    readGpr(c, rax, d.rs);
+    testWord(c, in, w, d.rs, rax, rcx);
+    testWord(c, in, w, d.rt, rdx, rcx);
     if (Signed) {
         g.movsxd(rax, eax);
         g.movsxd(rdx, edx);
@@ -331,11 +338,9 @@ bool multiply(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rax, eax);
     g.mov(gpr(c, GPR_HI), rax);
     if (d.rd != 0) g.mov(gpr(c, d.rd), rcx);
-    g.L(skip);
-    const bool both = isKnown(c, d.rs) && isKnown(c, d.rt);
-    setKnown(c, GPR_LO, both || isKnown(c, GPR_LO));
-    setKnown(c, GPR_HI, both || isKnown(c, GPR_HI));
-    if (d.rd != 0) setKnown(c, d.rd, both || isKnown(c, d.rd));
+    setKnown(c, GPR_LO, true);
+    setKnown(c, GPR_HI, true);
+    if (d.rd != 0) setKnown(c, d.rd, true);
     return true;
 }
 
@@ -359,14 +364,14 @@ bool eMULT1(Ctx& c, const Insn& in, const Where&) {
 // DIV and DIVU: nothing written for a zero low word of the divisor; the
 // signed -2^31 / -1 gives -2^31 remainder 0 without asking the host.
 template <bool Signed>
-bool divide(Ctx& c, const Insn& in, const Where&) {
+bool divide(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
     Xbyak::Label skip, divideNow, store;
-    g.mov(rax, gpr(c, d.rs));
-    testWord(c, d.rs, rax, rdx, skip);
-    g.mov(rcx, gpr(c, d.rt));
-    testWord(c, d.rt, rcx, rdx, skip);
+    readGpr(c, rcx, d.rt);
+    readGpr(c, rax, d.rs);
+    testWord(c, in, w, d.rs, rax, rdx);
+    testWord(c, in, w, d.rt, rcx, rdx);
     g.test(ecx, ecx);
     g.jz(skip, SHORT);
     if (Signed) {
@@ -389,9 +394,8 @@ bool divide(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rdx, edx);
     g.mov(gpr(c, GPR_HI), rdx);
     g.L(skip);
-    const bool both = isKnown(c, d.rs) && isKnown(c, d.rt);
-    setKnown(c, GPR_LO, both || isKnown(c, GPR_LO));
-    setKnown(c, GPR_HI, both || isKnown(c, GPR_HI));
+    // A zero divisor leaves HI and LO as they were: what the block knew of
+    // them still holds, and a quotient is sign-extended.
     return true;
 }
 

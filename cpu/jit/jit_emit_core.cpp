@@ -159,8 +159,8 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
 
 // A jump the dispatcher may later point straight at the successor block.
 // The record of the last instruction (opcode, currentDecoded) is written only
-// when the batch ends here: otherwise the next block, or the stepper taking
-// the batch's last steps, writes it.
+// where the code goes back to the dispatcher: a linked successor block writes
+// it itself, or, when the batch is too short for it, the stepper does.
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target) {
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(qword[rbx + OFF_IC], pending);
@@ -172,9 +172,11 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
     c.g.jmp(stub, Xbyak::CodeGenerator::T_NEAR);
     const Insn lastInsn = last;
     c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn] {
+        // Back to the dispatcher, which may hand the next step to the
+        // stepper, and a step outside the program records nothing.
         c.g.L(batchDone);
-        emitLastExecuted(c, lastInsn);
         c.g.L(stub);
+        emitLastExecuted(c, lastInsn);
         c.g.mov(rax, target);
         c.g.mov(qword[rbx + OFF_PC], rax);
         setReason(c, EXIT_LINK, site);

@@ -117,6 +117,17 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.pause.kind, PauseKind::Breakpoint);
              EXPECT_GT(o.cpu.gpr[5].lo, 0u);
          }},
+        {"a failed word test: the destination stays, the block goes on after it",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), R(60, 0, 1, 1, 0), I(ORI, 1, 1, 5), I(ADDIU, 4, 4, 5), R(33, 1, 4, 2),
+          I(ADDIU, 2, 3, 1), Jump(J, kProgram + 12), I(ADDIU, 5, 5, 1)},
+         60,
+         [](const Outcome& o) {
+             // r1 = 1 shifted by 32, or 5: its upper word is not uniform.
+             EXPECT_EQ(o.cpu.gpr[1].lo, 0x0000000100000005ull);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 0u);   // ADDU never wrote it
+             EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+         }},
         {"a store rewriting the next word of its own block",
          kProgram,
          {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x24E7), I(ORI, 6, 6, 2), NOPW, I(SW, 5, 6, 20), I(ADDIU, 7, 7, 1),

@@ -297,6 +297,15 @@ TEST_F(E2E, SnapshotsOfDrawingProgramsMatchTheSavedPictures) {
         // snapshot shows the display as the GS holds it at the end.
         {"every primitive once, then exit", guest("draw_shapes"),
          "[Video]\nWidth = 64\nHeight = 48\nBpp = 32\nStretch = 0\n", {}, 0, "draw_shapes"},
+        // The other depths: 24 bits keep every colour, 16 and 15 bits their
+        // high bits (and 15 bits works headless, where SDL's dummy display
+        // would overrun a frame of less than whole bytes per pixel).
+        {"every primitive at 24 bits", guest("draw_shapes"),
+         "[Video]\nWidth = 64\nHeight = 48\nBpp = 24\nStretch = 0\n", {}, 0, "draw_shapes"},
+        {"every primitive at 16 bits", guest("draw_shapes"),
+         "[Video]\nWidth = 64\nHeight = 48\nBpp = 16\nStretch = 0\n", {}, 0, "draw_shapes_16"},
+        {"every primitive at 15 bits", guest("draw_shapes"),
+         "[Video]\nWidth = 64\nHeight = 48\nBpp = 15\nStretch = 0\n", {}, 0, "draw_shapes_15"},
         {"the scene demo, stretched to half size", sample("scene"),
          "[Video]\nWidth = 160\nHeight = 120\nBpp = 32\nStretch = 1\n", {"--max-instructions", "3000000"}, 124,
          "scene"},

@@ -370,3 +370,58 @@ TEST_F(Draw, FixedPointHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texel coordinates below 0 address words below the texture's base; below
+// word 0 they wrap to the top of local memory.
+TEST_F(Draw, TexelsBelowWordZeroWrap) {
+    Tex0Fields t;
+    t.tbp0 = 0;
+    t.tw = 4;   // 16 texels: S = -2/16 gives u = -2
+    t.th = 4;
+    writeReg(R_TEX0_1, tex0Value(t));
+    vRamUL[VRAM_WORDS - 2] = 0x4000abcd;         // texel (-2, 0)
+    vRamUL[VRAM_WORDS - 64 + 3] = 0x4000dcba;    // texel (3, -1)
+    struct Case { float s, t; uint32_t want; };
+    for (const Case& c : {Case{-0.125f, 0.0f, 0x4000abcd}, Case{0.1875f, -0.0625f, 0x4000dcba}}) {
+        SCOPED_TRACE(c.want);
+        clearFrame();
+        primitive(TRIANGLE, TME);
+        for (const Point& p : {Point{0, 0}, Point{4, 0}, Point{0, 4}}) {
+            st(c.s, c.t);
+            colour(0x80808080);
+            vertex(p.x, p.y);
+        }
+        EXPECT_EQ(pixel(0, 0), c.want);
+        EXPECT_EQ(pixel(2, 1), c.want);
+    }
+}
+
+// Texel u ten times the pixel's x and v six times its y, on a triangle 100
+// rows tall whose middle vertex lies 60 pixels from the long edge: the
+// per-pixel changes start from spans of 600 texels, products past 32 bits.
+TEST_F(Draw, WideTexelSpansStepCorrectly) {
+    constexpr uint32_t TEXTURE = 0x40000;
+    Tex0Fields t;
+    t.tbp0 = TEXTURE / 64;
+    t.tbw = 16;   // 1024 texels a row
+    writeReg(R_TEX0_1, tex0Value(t));
+    for (uint32_t v = 0; v < 620; v++)
+        for (uint32_t u = 0; u < 620; u++) vRamUL[TEXTURE + v * 1024 + u] = v << 12 | u;
+    writeReg(R_SCISSOR_1, scissorValue(0, 0, 63, 127));
+    primitive(TRIANGLE, TME | FST);
+    for (const Point& p : {Point{0, 0}, Point{60, 100}, Point{0, 101}}) {
+        uv(uint32_t(p.x * 10), uint32_t(p.y * 6));
+        vertex(p.x, p.y);
+    }
+    for (const Point& p : {Point{1, 20}, Point{10, 50}, Point{40, 90}, Point{55, 99}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        const uint32_t texel = pixel(p.x, p.y);
+        ASSERT_NE(texel, BACKGROUND);
+        EXPECT_NEAR(double(texel & 0xfff), p.x * 10.0, 1.0);
+        EXPECT_NEAR(double(texel >> 12), p.y * 6.0, 1.0);
+    }
+}
+
+}  // namespace

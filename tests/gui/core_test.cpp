@@ -358,3 +358,19 @@ TEST(GuiPanes, ThePaneOnTopIsFoundAtAPoint) {
         EXPECT_EQ(hit ? int(hit->id) : -1, c.want);
     }
 }
+
+// The tests run on SDL's dummy driver, as headless runs do: there a depth of
+// less than whole bytes per pixel is asked for as the next whole byte.
+TEST(GuiDisplayDepth, DummyDriverGetsWholeBytesPerPixel) {
+    OpenTestDisplay();
+    char driver[32] = "";
+    ASSERT_NE(SDL_VideoDriverName(driver, sizeof driver), nullptr);
+    ASSERT_STREQ(driver, "dummy");
+    const uint16_t saved = taGUI_MainScreenBPP;
+    const int cases[][2] = {{32, 32}, {24, 24}, {16, 16}, {15, 16}, {12, 16}, {8, 8}, {0, 0}};
+    for (const auto& c : cases) {
+        taGUI_MainScreenBPP = uint16_t(c[0]);
+        EXPECT_EQ(taGUI_DisplayDepth(), c[1]) << "Video:Bpp " << c[0];
+    }
+    taGUI_MainScreenBPP = saved;
+}

@@ -66,6 +66,7 @@ TEST_F(GuestMemory, StoresFollowTheAddressMap) {
         MipsCpu.runMode = 0;
         const uint32_t folded = uint32_t(c.base + uint64_t(int64_t(c.offset))) & 0x1FFFFFF;
         const Printed p = store({0xAB, 0xCD}, DT_B, c.base, c.offset);
+        EXPECT_EQ(p.served, c.store.where == RAM ? 1 : 0);
         if (c.store.where == RAM) {
             EXPECT_EQ(MipsMemory[c.store.offset], 0xAB);
             EXPECT_EQ(MipsCpu.runMode, 0);
@@ -87,6 +88,7 @@ TEST_F(GuestMemory, LoadsFollowTheAddressMap) {
         if (c.load.where != REFUSED) blockOf(c.load.where)[c.load.offset] = 0x5A;
         Quad q{0x1111111111111111, 0x2222222222222222};
         const Printed p = load(&q, DT_B, c.base, c.offset);
+        EXPECT_EQ(p.served, c.load.where != REFUSED ? 1 : 0);
         EXPECT_TRUE(p.pane.empty());
         if (c.load.where != REFUSED) {
             EXPECT_EQ(q.lo, 0x5Au);

@@ -31,18 +31,23 @@ protected:
     struct Printed {
         std::vector<std::string> pane;
         std::string out;
+        uint8_t served = 0;   // the dispatcher's own answer: 1 served, 0 refused
     };
     static Printed store(Quad value, dataType type, uint64_t base, int32_t offset = 0) {
         const size_t seen = PaneLines(1).size();
         testing::internal::CaptureStdout();
-        MipsMemoryWrite(value, type, base, offset);
-        return printedSince(seen);
+        const uint8_t served = MipsMemoryWrite(value, type, base, offset);
+        Printed p = printedSince(seen);
+        p.served = served;
+        return p;
     }
     static Printed load(Quad* dest, dataType type, uint64_t base, int32_t offset = 0) {
         const size_t seen = PaneLines(1).size();
         testing::internal::CaptureStdout();
-        MipsMemoryRead(dest, type, base, offset);
-        return printedSince(seen);
+        const uint8_t served = MipsMemoryRead(dest, type, base, offset);
+        Printed p = printedSince(seen);
+        p.served = served;
+        return p;
     }
 
 private:

@@ -34,6 +34,7 @@ TEST_F(GuestMemory, MainRamMovesExactlyTheBytesOfEachWidth) {
         MipsCpu.runMode = 0;
         memset(MipsMemory + at - 8, 0xEE, 32);
         const Printed s = store(sample, c.type, at);
+        EXPECT_EQ(s.served, c.bytesStored ? 1 : 0);
         for (int i = -8; i < 24; ++i) {
             const uint8_t want = (i >= 0 && i < c.bytesStored) ? uint8_t(i) : 0xEE;
             EXPECT_EQ(MipsMemory[at + i], want) << "byte " << i;
@@ -49,6 +50,7 @@ TEST_F(GuestMemory, MainRamMovesExactlyTheBytesOfEachWidth) {
         for (int i = 0; i < 16; ++i) MipsMemory[at + i] = uint8_t(i);
         Quad q = before;
         const Printed l = load(&q, c.type, 0x80000000 | at);
+        EXPECT_EQ(l.served, c.bytesStored ? 1 : 0);
         EXPECT_EQ(q.lo, c.loaded.lo);
         EXPECT_EQ(q.hi, c.loaded.hi);
         if (!c.bytesStored) {
@@ -117,12 +119,14 @@ TEST_F(GuestMemory, AreasRefuseTheWidthsTheyDoNotServe) {
             EXPECT_EQ(s.out, c.storeRefusal ? c.storeRefusal : "");
             EXPECT_TRUE(s.pane.empty());
             EXPECT_EQ(MipsCpu.runMode, c.storeRefusal ? 1 : 0);
+            EXPECT_EQ(s.served, c.storeRefusal ? 0 : 1);
         }
         MipsCpu.runMode = 0;
         Quad q = before;
         const Printed l = load(&q, c.type, c.address);
         EXPECT_EQ(l.out, c.loadRefusal ? c.loadRefusal : "");
         EXPECT_EQ(MipsCpu.runMode, c.loadRefusal ? 1 : 0);
+        EXPECT_EQ(l.served, c.loadRefusal ? 0 : 1);
         if (c.loadRefusal) {
             EXPECT_EQ(q.lo, before.lo);
             EXPECT_EQ(q.hi, before.hi);

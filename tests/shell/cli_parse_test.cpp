@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "cpu/jit/jit.h"
 #include "shell/zolv_cli.h"
+#include "shell/zolv_config.h"
 #include "support/capture.h"
 
 namespace {
@@ -141,4 +143,37 @@ TEST(CliParse, DumpRangeMayEndExactlyAtTheTopOfTheAddressSpace) {
     EXPECT_TRUE(ZolvParseMemoryDump("0xFFFFFFF0:16:f", d, why)) << why;
     EXPECT_EQ(d.address, 0xFFFFFFF0u);
     EXPECT_EQ(d.length, 16u);
+}
+
+// --cpu names an engine in any case; anything else, or --cpu with --check,
+// is an error that names it.
+TEST(CliParse, CpuChoosesTheEngine) {
+    struct Case { std::vector<const char*> args; bool ok; uint8_t engine; const char* mentions; };
+    const Case cases[] = {
+        {{"--cpu", "interpreter"}, true, ZOLV_CPU_INTERPRETER, ""},
+        {{"--cpu=Interpreter"}, true, ZOLV_CPU_INTERPRETER, ""},
+        {{"--cpu", "jit"}, false, 0, "'jit' is neither interpreter nor recompiler"},
+        {{"--cpu"}, false, 0, "needs a value"},
+        {{"--check", "--cpu", "interpreter", "a.elf"}, false, 0, "--check"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Parsed p = parse(c.args);
+        if (!c.ok) {
+            EXPECT_EQ(p.result, ZolvCliResult::Error);
+            EXPECT_NE(p.err.find(c.mentions), std::string::npos) << p.err;
+            continue;
+        }
+        EXPECT_EQ(p.result, ZolvCliResult::Run) << p.err;
+        EXPECT_TRUE(p.options.hasCpu);
+        EXPECT_EQ(p.options.cpu, c.engine);
+    }
+    const Parsed r = parse({"--cpu", "recompiler"});
+    if (JitBuilt()) {
+        EXPECT_EQ(r.result, ZolvCliResult::Run);
+        EXPECT_EQ(r.options.cpu, ZOLV_CPU_RECOMPILER);
+    } else {
+        EXPECT_EQ(r.result, ZolvCliResult::Error);
+        EXPECT_NE(r.err.find("no recompiler"), std::string::npos);
+    }
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include "cpu/jit/jit.h"
 #include "shell/zolv_config.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -130,3 +132,33 @@ TEST_F(ConfigTest, ElfPathLongerThanTheBufferIsRefused) {
 }
 
 }  // namespace
+
+// General:Cpu names the engine; an unknown name keeps the engine there is
+// and says so, and so does the recompiler in a build without it.
+TEST_F(ConfigTest, CpuKeyChoosesTheEngine) {
+    const uint8_t builtDefault = JitBuilt() ? ZOLV_CPU_RECOMPILER : ZOLV_CPU_INTERPRETER;
+    struct Case { const char* what; const char* ini; uint8_t want; const char* warning; };
+    const Case cases[] = {
+        {"absent: the default", "[General]\nElf = a.elf\n", builtDefault, nullptr},
+        {"interpreter", "[General]\nCpu = interpreter\n", ZOLV_CPU_INTERPRETER, nullptr},
+        {"any case", "[general]\ncpu = INTERPRETER\n", ZOLV_CPU_INTERPRETER, nullptr},
+        {"an unknown name", "[General]\nCpu = fast\n", builtDefault, "General:Cpu [fast] is neither"},
+        {"recompiler", "[General]\nCpu = recompiler\n", builtDefault,
+         JitBuilt() ? nullptr : "this build has no recompiler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zolvCpuEngine = builtDefault;
+        writeIni(c.ini);
+        FILE* err = tmpfile();
+        FILE* saved = stderr;
+        stderr = err;
+        EXPECT_EQ(ZolvLoadConfig(), 1);
+        stderr = saved;
+        const std::string said = ReadAndCloseStream(err);
+        EXPECT_EQ(zolvCpuEngine, c.want);
+        if (c.warning) EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+        else EXPECT_TRUE(said.empty()) << said;
+    }
+    zolvCpuEngine = builtDefault;
+}
