@@ -1,11 +1,13 @@
 // Line walk. On a tie (error exactly 0) the minor coordinate steps only when
 // it runs in the positive direction, so a line and its reverse may differ.
 #include "gs/gs_line.h"
+#include <algorithm>
 #include <cstdlib>
 #include "gs/gs_pixel.h"
 
 void drawLineF(const Vertex* v) {
-    const ClipWindow clip = currentClipWindow();
+    ClipWindow clip = currentClipWindow();
+    clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
     const PixelWriter write = drawPixelT[size_t(selectDrawPixel())];
     const uint32_t colour = rgba;
     auto plot = [&](int32_t x, int32_t y) {

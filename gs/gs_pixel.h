@@ -118,6 +118,11 @@ inline void fillWords(uint32_t start, int32_t count, uint32_t colour) {
     if (first < n) fillRun(vRamUL, n - first, colour);
 }
 
+// Untextured triangles, lines and sprites draw no row below this one,
+// whatever the frame and the scissor allow; textured ones and points have
+// no such limit.
+constexpr int32_t UNTEXTURED_LAST_ROW = 1023;
+
 // The clip window of the current context: the scissor rectangle cut to the
 // frame buffer, bounds inclusive. Empty (x0 > x1 or y0 > y1) when nothing
 // can be drawn, as with a frame width of 0.

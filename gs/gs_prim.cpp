@@ -97,7 +97,7 @@ void clipVertex(Vertex* v) {
     clampTo(v->y, scissor->y0, scissor->y1 + 1);
     clampTo(v->x, 0, gsfb->fbw);
     clampTo(v->y, 0, gsfb->fbh);
-    if (v->y > 1024) v->y = 1024;
+    if (v->y > UNTEXTURED_LAST_ROW + 1) v->y = UNTEXTURED_LAST_ROW + 1;
 }
 
 // As clipVertex, but a corner moved onto the scissor rectangle takes its

@@ -237,7 +237,8 @@ template <uint32_t CARRY>
 // given values and stepping them by the walk's per-pixel changes.
 template <uint32_t CARRY, class Row>
 void walkTriangle(const Vertex* in, const Row& row) {
-    const ClipWindow clip = currentClipWindow();
+    ClipWindow clip = currentClipWindow();
+    if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
     EdgeVertex vtx[3];
     EdgeWalk w;

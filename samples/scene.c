@@ -26,7 +26,8 @@ static const uint32_t frame_base[2] = {0, 38 * 2048};   /* 76800 words each */
 #define CLUT_BASE (TEX_BASE + 1024)
 #define TEX_SIZE 64
 
-static uint32_t packet[4 * 4096] __attribute__((aligned(16)));
+/* Big enough for the texture upload (263 quadwords) and for a frame. */
+static uint32_t packet[4 * 1024] __attribute__((aligned(16)));
 static uint32_t texture[TEX_SIZE * TEX_SIZE / 4];
 static uint32_t palette[256];
 static uint32_t clut[256];
@@ -223,12 +224,14 @@ int main(void) {
     gs_packet p;
     uint32_t t;
 
+    /* The display first, so that no frame presented while the texture is
+       built shows the GS's own start-up display of 640 x 480. */
+    gs_display(frame_base[0], W, W, H);
     build_texture();
     stars_init();
     pk_start(&p, packet, sizeof packet / 16);
     pk_upload(&p, TEX_BASE, 1, 64, TEX_SIZE * TEX_SIZE / 4 / 64, texture, TEX_SIZE * TEX_SIZE / 4);
     pk_send(&p);
-    gs_display(frame_base[0], W, W, H);
 
     for (t = 0; t < demo_frames; t++) {
         const uint32_t buffer = t & 1;

@@ -179,27 +179,50 @@ TEST_F(Draw, DrawingOffsetInWholePixels) {
     EXPECT_EQ(changedPixels(), 3);
 }
 
-// Untextured sprite corners stop at row 1024, whatever the frame and the
-// scissor allow; textured sprites have no such limit.
-TEST_F(Draw, UntexturedSpritesStopAtRow1023) {
+// Untextured primitives draw no row past 1023, whatever the frame and the
+// scissor allow; textured ones have no such limit.
+TEST_F(Draw, UntexturedPrimitivesStopAtRow1023) {
     writeReg(R_FRAME_1, frameValue(0, 8));   // 512 wide, 2048 rows
     writeReg(R_SCISSOR_1, scissorValue(0, 0, 511, 1500));
-    colour(0x00000099);
-    sprite({0, 1020}, {1, 1100});
-    EXPECT_EQ(vRamUL[1023 * 512], 0x99u);
-    EXPECT_EQ(vRamUL[1024 * 512], BACKGROUND);
     Tex0Fields t;
     t.tbp0 = 0x3000;   // word 0xc0000
     writeReg(R_TEX0_1, tex0Value(t));
     for (uint32_t i = 0; i < 80 * 64; i++) vRamUL[0xc0000 + i] = 0x12345678;
     colour(0x80808080);
-    primitive(SPRITE, TME | FST);
-    uv(0, 0);
-    vertex(1, 1020);
-    uv(1, 80);
-    vertex(2, 1100);
-    EXPECT_EQ(vRamUL[1099 * 512 + 1], 0x12345678u);
-    EXPECT_EQ(vRamUL[1100 * 512 + 1], BACKGROUND);
+    const auto row = [](int32_t x, int32_t y) { return vRamUL[y * 512 + x]; };
+    {
+        SCOPED_TRACE("sprites");
+        sprite({0, 1020}, {1, 1100});
+        primitive(SPRITE, TME | FST);
+        uv(0, 0);
+        vertex(1, 1020);
+        uv(1, 80);
+        vertex(2, 1100);
+        EXPECT_EQ(row(0, 1023), 0x80808080u);
+        EXPECT_EQ(row(0, 1024), BACKGROUND);
+        EXPECT_EQ(row(1, 1099), 0x12345678u);
+        EXPECT_EQ(row(1, 1100), BACKGROUND);
+    }
+    {
+        SCOPED_TRACE("triangles");
+        triangle({10, 1020}, {20, 1020}, {10, 1100});
+        primitive(TRIANGLE, TME | FST);
+        for (const Point& p : {Point{30, 1020}, Point{40, 1020}, Point{30, 1100}}) {
+            uv(uint32_t(p.x - 30), uint32_t(p.y - 1020));
+            vertex(p.x, p.y);
+        }
+        EXPECT_EQ(row(10, 1023), 0x80808080u);
+        EXPECT_EQ(row(10, 1024), BACKGROUND);
+        EXPECT_EQ(row(30, 1090), 0x12345678u);
+    }
+    {
+        SCOPED_TRACE("lines");
+        primitive(LINE);
+        vertex(50, 1020);
+        vertex(50, 1100);
+        EXPECT_EQ(row(50, 1023), 0x80808080u);
+        EXPECT_EQ(row(50, 1024), BACKGROUND);
+    }
 }
 
 TEST_F(Draw, NothingIsDrawnInAFrameOfWidthZero) {
