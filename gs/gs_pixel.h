@@ -72,10 +72,16 @@ int32_t selectDrawPixel();
 // ---------------------------------------------------------------------------
 // Addresses and runs of words
 
-// Word index of pixel (x, y) of a buffer of the current frame's width that
-// starts at word `base`; the caller passes positions inside the frame.
+// Word index (not yet wrapped) of pixel (0, y) of a buffer at word `base`
+// with the current frame's width: frame and Z buffers share that width.
+inline uint32_t rowWord(int32_t base, int32_t y) {
+    return uint32_t(int64_t(base) + int64_t(y) * gsfb->fbw);
+}
+
+// Word index of pixel (x, y) of such a buffer, wrapped into local memory;
+// the caller passes positions inside the frame.
 inline uint32_t pixelWord(int32_t base, int32_t x, int32_t y) {
-    return vramWordIndex(int64_t(base) + int64_t(y) * gsfb->fbw + x);
+    return (rowWord(base, y) + uint32_t(x)) & VRAM_WORD_MASK;
 }
 
 // Stores `colour` into `count` words from `to`, 16 bytes a store: a row of
