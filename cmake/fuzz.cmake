@@ -7,7 +7,7 @@
 #                    SOURCES <file>... HEADER_DIRS <dir>...
 #                    [INCLUDE_DIRS <dir>...] [LIBRARIES <lib>...] [NO_WARNINGS]
 #                    [SEEDS <dir>] [REGRESSIONS <dir>]
-#                    [SECONDS <n>] [TIMEOUT <n>]
+#                    [SECONDS <n>] [TIMEOUT <n>] [RSS_LIMIT_MB <n>]
 #                    [OPTIONS <flag>...] [SEARCH_OPTIONS <flag>...])
 #
 # builds ${CMAKE_CURRENT_BINARY_DIR}/<target> as part of the default build,
@@ -17,9 +17,10 @@
 # out -Wall -Wextra.
 #
 # The test <test> searches for at most SECONDS seconds (default 20), each
-# input at most TIMEOUT seconds (default 10), with new inputs going to
-# <target>_corpus in the build tree and starting from a copy of SEEDS there
-# (<target>_seeds, where the caller may add more). <test>Regressions runs each
+# input at most TIMEOUT seconds (default 10) and RSS_LIMIT_MB megabytes
+# (default 4096). New inputs go to <target>_corpus in the build tree; the
+# search starts from them and a copy of SEEDS there (<target>_seeds, where
+# the caller may add more). <test>Regressions runs each
 # file of REGRESSIONS (default: the folder's regressions/) once: the inputs
 # that once made the target fail. OPTIONS go to both runs, SEARCH_OPTIONS to
 # the search only. WHAT names the target in the build's messages.
@@ -28,7 +29,7 @@
 # a caller adding to the target tests if(TARGET <target>) first.
 function(zolv_fuzz_target)
   cmake_parse_arguments(PARSE_ARGV 0 F "NO_WARNINGS"
-                        "NAME;TEST;WHAT;SEEDS;REGRESSIONS;SECONDS;TIMEOUT"
+                        "NAME;TEST;WHAT;SEEDS;REGRESSIONS;SECONDS;TIMEOUT;RSS_LIMIT_MB"
                         "SOURCES;HEADER_DIRS;INCLUDE_DIRS;LIBRARIES;OPTIONS;SEARCH_OPTIONS")
   if(NOT ZOLV_SANITIZE)
     return()
@@ -43,6 +44,9 @@ function(zolv_fuzz_target)
   endif()
   if(NOT F_TIMEOUT)
     set(F_TIMEOUT 10)
+  endif()
+  if(NOT F_RSS_LIMIT_MB)
+    set(F_RSS_LIMIT_MB 4096)
   endif()
   if(NOT F_REGRESSIONS)
     set(F_REGRESSIONS ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
@@ -99,7 +103,7 @@ function(zolv_fuzz_target)
   endif()
 
   add_test(NAME ${F_TEST}
-    COMMAND ${bin} -max_total_time=${F_SECONDS} -timeout=${F_TIMEOUT} -rss_limit_mb=4096
+    COMMAND ${bin} -max_total_time=${F_SECONDS} -timeout=${F_TIMEOUT} -rss_limit_mb=${F_RSS_LIMIT_MB}
             ${F_OPTIONS} ${F_SEARCH_OPTIONS} ${inputs})
   # Without files libFuzzer would search instead, for ever: no test then.
   file(GLOB regressions CONFIGURE_DEPENDS ${F_REGRESSIONS}/*)
