@@ -4,6 +4,7 @@
 // inline). Also the word addresses of frame and Z buffer pixels, which wrap
 // at the end of local memory like every other access.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -133,7 +134,11 @@ constexpr int32_t UNTEXTURED_LAST_ROW = 1023;
 // frame buffer, bounds inclusive. Empty (x0 > x1 or y0 > y1) when nothing
 // can be drawn, as with a frame width of 0.
 struct ClipWindow { int32_t x0, y0, x1, y1; };
-ClipWindow currentClipWindow();
+inline ClipWindow currentClipWindow() {
+    if (gsfb->fbw <= 0) return {0, 0, -1, -1};
+    return {std::max(scissor->x0, 0), std::max(scissor->y0, 0),
+            std::min(scissor->x1, gsfb->fbw - 1), std::min(scissor->y1, gsfb->fbh - 1)};
+}
 
 // ---------------------------------------------------------------------------
 // Modulation: a texel byte times the matching byte of the colour / 128,
