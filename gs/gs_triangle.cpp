@@ -236,7 +236,7 @@ template <uint32_t CARRY>
 // The walk. `Row` draws pixels x .. x + n - 1 of row y, starting from the
 // given values and stepping them by the walk's per-pixel changes.
 template <uint32_t CARRY, class Row>
-void walkTriangle(const Vertex* in, const Row& row) {
+void walkTriangle(const Vertex* in, Row row) {
     ClipWindow clip = currentClipWindow();
     if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
@@ -244,6 +244,7 @@ void walkTriangle(const Vertex* in, const Row& row) {
     EdgeWalk w;
     PixelSteps d{};
     if (!SetupSections<CARRY>(w, d, vtx, in)) return;
+    row.prepare(d);
     w.Ymax = std::min(w.Ymax, clip.y1);
     for (int32_t y = w.Ymin; y <= w.Ymax; y++) {
         if (y >= clip.y0) {
@@ -311,23 +312,38 @@ struct TexelSource {
 
 inline TexelSource currentTexels() { return {uint32_t(tex0->tbp0), uint32_t(tex0->tbw)}; }
 
+// Frame and Z buffer rows of the current context, read once per triangle:
+// the stores of the row loops could otherwise be taken for writes to the
+// registers and send the compiler back to them on every row.
+struct RowAddress {
+    int64_t fbp, zbp, fbw;
+    uint32_t frame(int32_t y) const { return uint32_t(fbp + int64_t(y) * fbw); }
+    uint32_t depth(int32_t y) const { return uint32_t(zbp + int64_t(y) * fbw); }
+};
+
+inline RowAddress currentRows() { return {gsfb->fbp, zbuf->zbp, gsfb->fbw}; }
+
 struct FlatRow {
+    RowAddress rows;
     uint32_t colour;
+    void prepare(const PixelSteps&) {}
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
-        fillWords(rowWord(gsfb->fbp, y) + uint32_t(x), n, colour);
+        fillWords(rows.frame(y) + uint32_t(x), n, colour);
     }
 };
 
 template <int32_t ZTST>
 struct FlatZRow {
+    RowAddress rows;
     uint32_t colour;
     bool store;   // the alpha test's verdict on the one colour
+    void prepare(const PixelSteps&) {}
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint64_t z = val.z;
         const uint64_t dz = uint64_t(d.delta_right_z);
         const uint32_t c = colour;
         const bool write = store;
-        forRow(rowWord(gsfb->fbp, y) + uint32_t(x), rowWord(zbuf->zbp, y) + uint32_t(x), n,
+        forRow(rows.frame(y) + uint32_t(x), rows.depth(y) + uint32_t(x), n,
                [&](uint32_t& frame, uint32_t& stored) {
                    const uint32_t depth = uint32_t(z >> 16);
                    z += dz;
@@ -344,48 +360,70 @@ inline uint32_t gouraudPixel(uint32_t r, uint32_t g, uint32_t b) {
 }
 
 struct GouraudRow {
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
-        uint32_t r = val.R, g = val.G, b = val.B;
+    RowAddress rows;
+#if defined(__SSE2__)
+    // Lane k of a channel starts k steps on, so that four pixels of a row
+    // take one add per channel; the same for every row of the triangle.
+    __m128i offR, offG, offB, stepR, stepG, stepB;
+    void prepare(const PixelSteps& d) {
+        const auto lanes = [](uint32_t dv) {
+            return _mm_setr_epi32(0, int32_t(dv), int32_t(2 * dv), int32_t(3 * dv));
+        };
         const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                        db = uint32_t(d.delta_right_B);
-        const uint32_t f = (rowWord(gsfb->fbp, y) + uint32_t(x)) & VRAM_WORD_MASK;
+        offR = lanes(dr);
+        offG = lanes(dg);
+        offB = lanes(db);
+        stepR = _mm_set1_epi32(int32_t(4 * dr));
+        stepG = _mm_set1_epi32(int32_t(4 * dg));
+        stepB = _mm_set1_epi32(int32_t(4 * db));
+    }
+#else
+    void prepare(const PixelSteps&) {}
+#endif
+    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+        uint32_t r = val.R, g = val.G, b = val.B;
+        const uint32_t f = (rows.frame(y) + uint32_t(x)) & VRAM_WORD_MASK;
         uint32_t count = uint32_t(n);
         if (f + count > VRAM_WORDS) {
+            const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
+                           db = uint32_t(d.delta_right_B);
             for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db)
                 vRamUL[(f + i) & VRAM_WORD_MASK] = gouraudPixel(r, g, b);
             return;
         }
         uint32_t* to = vRamUL + f;
 #if defined(__SSE2__)
-        // Four pixels a step, each lane carrying its own channel values; not
-        // worth setting up for a few pixels.
-        if (count >= 8) {
-            const auto lanes = [](uint32_t v, uint32_t dv) {
-                return _mm_setr_epi32(int32_t(v), int32_t(v + dv), int32_t(v + 2 * dv), int32_t(v + 3 * dv));
-            };
-            __m128i vr = lanes(r, dr), vg = lanes(g, dg), vb = lanes(b, db);
-            const __m128i sr = _mm_set1_epi32(int32_t(4 * dr)), sg = _mm_set1_epi32(int32_t(4 * dg)),
-                          sb = _mm_set1_epi32(int32_t(4 * db));
-            const __m128i mr = _mm_set1_epi32(0xff0000), mg = _mm_set1_epi32(0xff00),
-                          mb = _mm_set1_epi32(0xff);
-            const uint32_t steps = count / 4;
-            for (uint32_t i = 0; i < steps; i++, to += 4) {
-                const __m128i out = _mm_or_si128(
-                    _mm_and_si128(vr, mr),
-                    _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vg, 8), mg),
-                                 _mm_and_si128(_mm_srli_epi32(vb, 16), mb)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), out);
-                vr = _mm_add_epi32(vr, sr);
-                vg = _mm_add_epi32(vg, sg);
-                vb = _mm_add_epi32(vb, sb);
-            }
-            r += 4 * steps * dr;
-            g += 4 * steps * dg;
-            b += 4 * steps * db;
-            count -= 4 * steps;
+        // Four pixels a step, also for the last one to three, of which only
+        // the pixels inside the row are stored.
+        __m128i vr = _mm_add_epi32(_mm_set1_epi32(int32_t(r)), offR);
+        __m128i vg = _mm_add_epi32(_mm_set1_epi32(int32_t(g)), offG);
+        __m128i vb = _mm_add_epi32(_mm_set1_epi32(int32_t(b)), offB);
+        const __m128i mr = _mm_set1_epi32(0xff0000), mg = _mm_set1_epi32(0xff00), mb = _mm_set1_epi32(0xff);
+        const auto pixels = [&] {
+            return _mm_or_si128(_mm_and_si128(vr, mr),
+                                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vg, 8), mg),
+                                             _mm_and_si128(_mm_srli_epi32(vb, 16), mb)));
+        };
+        for (; count >= 4; count -= 4, to += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pixels());
+            vr = _mm_add_epi32(vr, stepR);
+            vg = _mm_add_epi32(vg, stepG);
+            vb = _mm_add_epi32(vb, stepB);
         }
-#endif
+        if (count == 0) return;
+        __m128i out = pixels();
+        if ((count & 2) != 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), out);
+            out = _mm_srli_si128(out, 8);
+            to += 2;
+        }
+        if ((count & 1) != 0) *to = uint32_t(_mm_cvtsi128_si32(out));
+#else
+        const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
+                       db = uint32_t(d.delta_right_B);
         for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db) to[i] = gouraudPixel(r, g, b);
+#endif
     }
 };
 
@@ -395,9 +433,11 @@ enum TexMode { DECAL, MODULATE };
 
 template <TexMode MODE, int32_t W, int32_t ZTST>
 struct TexturedRow {
+    RowAddress rows;
     TexelSource tex;
     uint32_t colour;
     uint32_t aref;
+    void prepare(const PixelSteps&) {}
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint32_t u = val.u, v = val.v;
         uint64_t z = val.z;
@@ -405,8 +445,8 @@ struct TexturedRow {
         const uint64_t dz = ZTST > 0 ? uint64_t(d.delta_right_z) : 0;
         const TexelSource t = tex;
         const uint32_t c = colour, ref = aref;
-        const uint32_t f = rowWord(gsfb->fbp, y) + uint32_t(x);
-        const uint32_t zi = ZTST > 0 ? rowWord(zbuf->zbp, y) + uint32_t(x) : f;
+        const uint32_t f = rows.frame(y) + uint32_t(x);
+        const uint32_t zi = ZTST > 0 ? rows.depth(y) + uint32_t(x) : f;
         forRow(f, zi, n, [&](uint32_t& frame, uint32_t& stored) {
             const uint32_t tu = u, tv = v;
             const uint32_t depth = uint32_t(z >> 16);
@@ -431,7 +471,7 @@ using Drawer = void (*)(const Vertex*);
 
 template <TexMode MODE, int32_t W, int32_t ZTST>
 void texturedTriangle(const Vertex* v) {
-    const TexturedRow<MODE, W, ZTST> row{currentTexels(), rgba, uint32_t(test->aref)};
+    const TexturedRow<MODE, W, ZTST> row{currentRows(), currentTexels(), rgba, uint32_t(test->aref)};
     walkTriangle<(ZTST > 0 ? (CARRY_UV | CARRY_Z) : CARRY_UV)>(v, row);
 }
 
@@ -446,7 +486,7 @@ constexpr std::array<Drawer, PIXEL_WRITERS> texturedTable =
 
 template <int32_t ZTST>
 void flatZTriangle(const Vertex* v, bool store) {
-    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{rgba, store});
+    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{currentRows(), rgba, store});
 }
 
 // A depth-tested drawer with depth test 0 draws and stores nothing.
@@ -498,7 +538,7 @@ int64_t shl10idiv64(int64_t a, int64_t b) {
 void drawTriangleF(const Vertex* v) {
     const int32_t writer = selectDrawPixel();
     if (!alphaPassesFor(writer, rgba)) return;
-    walkTriangle<CARRY_X>(v, FlatRow{rgba});
+    walkTriangle<CARRY_X>(v, FlatRow{currentRows(), rgba});
 }
 
 void drawTriangleF_Z(const Vertex* v) {
@@ -513,7 +553,9 @@ void drawTriangleF_Z(const Vertex* v) {
 
 void drawTriangleG(const Vertex* v) {
     if (!alphaPassesFor(selectDrawPixel(), 0)) return;   // Gouraud pixels have alpha 0
-    walkTriangle<CARRY_RGB>(v, GouraudRow{});
+    GouraudRow row{};
+    row.rows = currentRows();
+    walkTriangle<CARRY_RGB>(v, row);
 }
 
 void drawTriangleGT(const Vertex* v) { drawTextured(DECAL, false, v); }
