@@ -90,8 +90,20 @@ inline uint32_t pixelWord(int32_t base, int32_t x, int32_t y) {
 // more overlaps the one before it rather than finishing word by word.
 inline void fillRun(uint32_t* to, uint32_t count, uint32_t colour) {
     const uint32_t quad[4] = {colour, colour, colour, colour};
+    // Short runs, as the rows of small triangles are: two stores that meet
+    // or overlap in the middle, whatever the length.
     if (count < 4) {
-        for (uint32_t i = 0; i < count; i++) to[i] = colour;
+        if (count >= 2) {
+            std::memcpy(to, quad, 8);
+            std::memcpy(to + count - 2, quad, 8);
+        } else if (count == 1) {
+            to[0] = colour;
+        }
+        return;
+    }
+    if (count <= 8) {
+        std::memcpy(to, quad, sizeof quad);
+        std::memcpy(to + count - 4, quad, sizeof quad);
         return;
     }
 #if defined(__x86_64__)
