@@ -137,6 +137,17 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
     return ((c3 - c1) >> 10) * t + (c1 - c2) * 64;
 }
 
+// shl10idiv, inlined where the walk sets up its per-pixel changes so that
+// the divisions of one triangle overlap. Below 2^53, a * 1024 fits 64 bits;
+// the rasteriser's spans stay far below that, anything larger takes the
+// split division.
+[[gnu::always_inline]] inline int32_t spanStep(int64_t a, int64_t b) {
+    constexpr int64_t exact = int64_t(1) << 53;
+    const int64_t q = a > -exact && a < exact ? (a * 1024) / b : shl10idiv64(a, b);
+    return int32_t(std::clamp<int64_t>(q, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
 // Sorts, splits and starts the sections; false when nothing is to be drawn.
 template <uint32_t CARRY>
 [[gnu::always_inline]] inline bool SetupSections(EdgeWalk& w, PixelSteps& d, EdgeVertex (&vtx)[3], const Vertex* in) {
@@ -217,13 +228,13 @@ template <uint32_t CARRY>
         if (distance < 0 && distance >= -0xfff) distance = -0x1000;
     }
     if constexpr ((CARRY & CARRY_UV) != 0) {
-        d.delta_right_u = shl10idiv(spanDelta(p1.u, p2.u, p3.u, t), distance);
-        d.delta_right_v = shl10idiv(spanDelta(p1.v, p2.v, p3.v, t), distance);
+        d.delta_right_u = spanStep(spanDelta(p1.u, p2.u, p3.u, t), distance);
+        d.delta_right_v = spanStep(spanDelta(p1.v, p2.v, p3.v, t), distance);
     }
     if constexpr ((CARRY & CARRY_RGB) != 0) {
-        d.delta_right_R = shl10idiv(spanDelta(p1.R, p2.R, p3.R, t), distance);
-        d.delta_right_G = shl10idiv(spanDelta(p1.G, p2.G, p3.G, t), distance);
-        d.delta_right_B = shl10idiv(spanDelta(p1.B, p2.B, p3.B, t), distance);
+        d.delta_right_R = spanStep(spanDelta(p1.R, p2.R, p3.R, t), distance);
+        d.delta_right_G = spanStep(spanDelta(p1.G, p2.G, p3.G, t), distance);
+        d.delta_right_B = spanStep(spanDelta(p1.B, p2.B, p3.B, t), distance);
     }
     if constexpr ((CARRY & CARRY_Z) != 0)
         d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
@@ -513,14 +524,7 @@ void drawTextured(TexMode mode, bool depth, const Vertex* v) {
 
 }  // namespace
 
-int32_t shl10idiv(int64_t a, int64_t b) {
-    // Below 2^53, a * 1024 fits 64 bits; the rasteriser's spans stay far
-    // below that, anything larger takes the split division.
-    constexpr int64_t exact = int64_t(1) << 53;
-    const int64_t q = a > -exact && a < exact ? (a * 1024) / b : shl10idiv64(a, b);
-    return int32_t(std::clamp<int64_t>(q, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
+int32_t shl10idiv(int64_t a, int64_t b) { return spanStep(a, b); }
 
 int64_t shl10idiv64(int64_t a, int64_t b) {
     // a * 1024 can pass 64 bits; split a = q * b + r, both parts truncate
