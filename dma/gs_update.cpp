@@ -26,7 +26,10 @@ void ComputeInstructionsPerSec() {
 }
 
 void GSUpdate() {
-    ComputeInstructionsPerSec();
+    // The meter reads the host clock, which costs about as much as a
+    // recompiled turn; once every 16 turns is still many times a second.
+    static uint32_t turns = 0;
+    if ((++turns & 15) == 0) ComputeInstructionsPerSec();
     uint64_t count = Services.instructionCount();
     if (count - LastRefresh <= REFRESH_INSTRUCTIONS) return;
     if (count > 0xFFFFFFFFFFFF0000ull) {

@@ -58,11 +58,16 @@ template <int Depth> void putRow(uint8_t* d, const uint32_t* s, int32_t n) {
 }
 
 // At 32 bits, whole words: red and blue change places, byte 3 stays.
-// The loop is written for the vectoriser, which the release build's -O2 runs
-// with a cost model too cheap for it.
+// The loop is written for the vectoriser, which GCC's -O2 runs with a cost
+// model too cheap for it (clang widens it without being asked).
+#if defined(__clang__)
+#define ZOLV_WIDEN_LOOPS
+#else
+#define ZOLV_WIDEN_LOOPS __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+
 template <>
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-void putRow<32>(uint8_t* d, const uint32_t* s, int32_t n) {
+ZOLV_WIDEN_LOOPS void putRow<32>(uint8_t* d, const uint32_t* s, int32_t n) {
     if (reinterpret_cast<uintptr_t>(d) & 3) {
         for (int32_t i = 0; i < n; i++) Pixel<32>::put(d + int64_t(i) * 4, s[i]);
         return;

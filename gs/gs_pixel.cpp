@@ -48,9 +48,3 @@ int32_t selectDrawPixel() {
     drawPixel = drawPixelT[size_t(writer)];
     return writer;
 }
-
-ClipWindow currentClipWindow() {
-    if (gsfb->fbw <= 0) return {0, 0, -1, -1};
-    return {std::max(scissor->x0, 0), std::max(scissor->y0, 0),
-            std::min(scissor->x1, gsfb->fbw - 1), std::min(scissor->y1, gsfb->fbh - 1)};
-}

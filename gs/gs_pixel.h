@@ -4,6 +4,7 @@
 // inline). Also the word addresses of frame and Z buffer pixels, which wrap
 // at the end of local memory like every other access.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -72,10 +73,16 @@ int32_t selectDrawPixel();
 // ---------------------------------------------------------------------------
 // Addresses and runs of words
 
-// Word index of pixel (x, y) of a buffer of the current frame's width that
-// starts at word `base`; the caller passes positions inside the frame.
+// Word index (not yet wrapped) of pixel (0, y) of a buffer at word `base`
+// with the current frame's width: frame and Z buffers share that width.
+inline uint32_t rowWord(int32_t base, int32_t y) {
+    return uint32_t(int64_t(base) + int64_t(y) * gsfb->fbw);
+}
+
+// Word index of pixel (x, y) of such a buffer, wrapped into local memory;
+// the caller passes positions inside the frame.
 inline uint32_t pixelWord(int32_t base, int32_t x, int32_t y) {
-    return vramWordIndex(int64_t(base) + int64_t(y) * gsfb->fbw + x);
+    return (rowWord(base, y) + uint32_t(x)) & VRAM_WORD_MASK;
 }
 
 // Stores `colour` into `count` words from `to`, 16 bytes a store: a row of
@@ -127,7 +134,11 @@ constexpr int32_t UNTEXTURED_LAST_ROW = 1023;
 // frame buffer, bounds inclusive. Empty (x0 > x1 or y0 > y1) when nothing
 // can be drawn, as with a frame width of 0.
 struct ClipWindow { int32_t x0, y0, x1, y1; };
-ClipWindow currentClipWindow();
+inline ClipWindow currentClipWindow() {
+    if (gsfb->fbw <= 0) return {0, 0, -1, -1};
+    return {std::max(scissor->x0, 0), std::max(scissor->y0, 0),
+            std::min(scissor->x1, gsfb->fbw - 1), std::min(scissor->y1, gsfb->fbh - 1)};
+}
 
 // ---------------------------------------------------------------------------
 // Modulation: a texel byte times the matching byte of the colour / 128,

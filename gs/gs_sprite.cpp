@@ -8,10 +8,6 @@
 
 namespace {
 
-inline uint32_t rowWord(int32_t base, int32_t y) {
-    return uint32_t(int64_t(base) + int64_t(y) * gsfb->fbw);
-}
-
 template <int32_t ZTST>
 void depthSprite(const Vertex* v, uint32_t colour, bool store) {
     const uint32_t depth = v[1].z;

@@ -276,11 +276,6 @@ void walkTriangle(const Vertex* in, const Row& row) {
 // ---------------------------------------------------------------------------
 // Row fillers
 
-// Word index of pixel (0, y) of a buffer at `base` with the frame's width.
-inline uint32_t rowStart(int32_t base, int32_t y) {
-    return uint32_t(int64_t(base) + int64_t(y) * gsfb->fbw);
-}
-
 inline bool depthPasses(int32_t ztst, uint32_t stored, uint32_t z) {
     return ztst == 1 || (ztst == 2 && stored <= z) || (ztst == 3 && stored < z);
 }
@@ -319,7 +314,7 @@ inline TexelSource currentTexels() { return {uint32_t(tex0->tbp0), uint32_t(tex0
 struct FlatRow {
     uint32_t colour;
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
-        fillWords(rowStart(gsfb->fbp, y) + uint32_t(x), n, colour);
+        fillWords(rowWord(gsfb->fbp, y) + uint32_t(x), n, colour);
     }
 };
 
@@ -332,7 +327,7 @@ struct FlatZRow {
         const uint64_t dz = uint64_t(d.delta_right_z);
         const uint32_t c = colour;
         const bool write = store;
-        forRow(rowStart(gsfb->fbp, y) + uint32_t(x), rowStart(zbuf->zbp, y) + uint32_t(x), n,
+        forRow(rowWord(gsfb->fbp, y) + uint32_t(x), rowWord(zbuf->zbp, y) + uint32_t(x), n,
                [&](uint32_t& frame, uint32_t& stored) {
                    const uint32_t depth = uint32_t(z >> 16);
                    z += dz;
@@ -353,7 +348,7 @@ struct GouraudRow {
         uint32_t r = val.R, g = val.G, b = val.B;
         const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                        db = uint32_t(d.delta_right_B);
-        const uint32_t f = (rowStart(gsfb->fbp, y) + uint32_t(x)) & VRAM_WORD_MASK;
+        const uint32_t f = (rowWord(gsfb->fbp, y) + uint32_t(x)) & VRAM_WORD_MASK;
         uint32_t count = uint32_t(n);
         if (f + count > VRAM_WORDS) {
             for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db)
@@ -410,8 +405,8 @@ struct TexturedRow {
         const uint64_t dz = ZTST > 0 ? uint64_t(d.delta_right_z) : 0;
         const TexelSource t = tex;
         const uint32_t c = colour, ref = aref;
-        const uint32_t f = rowStart(gsfb->fbp, y) + uint32_t(x);
-        const uint32_t zi = ZTST > 0 ? rowStart(zbuf->zbp, y) + uint32_t(x) : f;
+        const uint32_t f = rowWord(gsfb->fbp, y) + uint32_t(x);
+        const uint32_t zi = ZTST > 0 ? rowWord(zbuf->zbp, y) + uint32_t(x) : f;
         forRow(f, zi, n, [&](uint32_t& frame, uint32_t& stored) {
             const uint32_t tu = u, tv = v;
             const uint32_t depth = uint32_t(z >> 16);
@@ -479,7 +474,10 @@ void drawTextured(TexMode mode, bool depth, const Vertex* v) {
 }  // namespace
 
 int32_t shl10idiv(int64_t a, int64_t b) {
-    const int64_t q = (a * 1024) / b;   // |a| stays below 2^40 here
+    // Below 2^53, a * 1024 fits 64 bits; the rasteriser's spans stay far
+    // below that, anything larger takes the split division.
+    constexpr int64_t exact = int64_t(1) << 53;
+    const int64_t q = a > -exact && a < exact ? (a * 1024) / b : shl10idiv64(a, b);
     return int32_t(std::clamp<int64_t>(q, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()));
 }
@@ -487,6 +485,9 @@ int32_t shl10idiv(int64_t a, int64_t b) {
 int64_t shl10idiv64(int64_t a, int64_t b) {
     // a * 1024 can pass 64 bits; split a = q * b + r, both parts truncate
     // toward zero the same way, so the sum is the truncated quotient.
+    if (b == 0) return 0;   // the rasteriser never divides by a distance of 0
+    if (b == -1) return a < -std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
+                                                                 : shl10idiv64(-a, 1);
     const int64_t q = a / b, r = a % b;
     constexpr int64_t limit = std::numeric_limits<int64_t>::max() / 1024;
     if (q > limit) return std::numeric_limits<int64_t>::max();

@@ -159,6 +159,9 @@ constexpr uint32_t kContentRedrawMs = 10;
 static bool contentRedrawDue() {
     static bool drawnOnce = false;
     static uint32_t last = 0;
+    // The clock itself is asked only every 16th turn with something to show.
+    static uint32_t asked = 0;
+    if (drawnOnce && (++asked & 15) != 0) return false;
     const uint32_t now = SDL_GetTicks();
     if (drawnOnce && now - last < kContentRedrawMs) return false;
     drawnOnce = true;

@@ -83,7 +83,33 @@ const BranchInfo* branchInfo(Executor e) {
     return nullptr;
 }
 
-void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot) {
+uint64_t branchTarget(const BranchInfo& b, const Insn& branch) {
+    if (b.target == Target::Register) return ~uint64_t(0);
+    return b.target == Target::Relative ? branch.pc + uint64_t(branch.d->disp) : branch.d->target;
+}
+
+// Straight back to `loop`, the start of the block's loop version; when the
+// batch ends here the dispatcher gets pc and the last instruction's record.
+void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target, Xbyak::Label& loop) {
+    const uint32_t pending = p.instrs - p.flushed;
+    if (pending) c.g.add(c.g.qword[rbx + OFF_IC], pending);
+    c.g.sub(r12d, p.steps);
+    Xbyak::Label& batchDone = c.label();
+    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
+    c.g.jmp(loop, Xbyak::CodeGenerator::T_NEAR);
+    c.cold.push_back([&c, &batchDone, last, target] {
+        c.g.L(batchDone);
+        emitLastExecuted(c, last);
+        c.g.mov(rax, target);
+        c.g.mov(c.g.qword[rbx + OFF_PC], rax);
+        c.g.mov(c.g.dword[rbp + int32_t(offsetof(Runtime, reason))], EXIT_OTHER);
+        c.g.mov(c.g.qword[rbp + int32_t(offsetof(Runtime, linkSite))], 0);
+        c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
+    });
+}
+
+void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, Xbyak::Label* loop,
+                uint64_t* knownWhenTaken) {
     auto& g = c.g;
     const DecodedInstruction& d = *branch.d;
     const uint64_t here = branch.pc;
@@ -110,7 +136,9 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     c.path.instrs += 1;
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
     emitSlot(c, slot, inSlot);
+    if (knownWhenTaken) *knownWhenTaken = c.known;
     if (b.target == Target::Register) emitJumpIndirectR15(c, c.path, slot);
+    else if (loop) emitLoopBack(c, c.path, slot, target, *loop);
     else emitExitLink(c, c.path, slot, target);
 
     if (b.cond == Cond::Always) return;

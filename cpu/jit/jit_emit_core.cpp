@@ -237,6 +237,32 @@ EmitFn nativeEmitter(Executor e) {
     return memoryEmitter(e);
 }
 
+// The block's words in order, its branch last; `loop` as for emitBranch.
+void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, Xbyak::Label* loop,
+                      uint64_t* knownAtLoop) {
+    const size_t straight = branch ? plan.size() - 2 : plan.size();
+    for (size_t k = 0; k < straight; ++k) {
+        const Insn& in = plan[k];
+        const bool last = !branch && k + 1 == straight;
+        const Where w{in.pc, in.pc + 4, false, false, 0};
+        c.path.steps += 1;
+        if (emitStaleMessageIfAny(c, in)) c.raxHolds = -1;
+        const EmitFn f = nativeEmitter(in.d->handler);
+        c.raxSet = false;
+        if (f && f(c, in, w)) {
+            c.path.instrs += 1;
+            if (!c.raxSet) c.raxHolds = -1;
+        } else {
+            emitCallExecutor(c, in, c.path);
+            emitChecksAfterCall(c, w, c.path);
+            c.known = 0;   // the executor may have written any register
+            c.raxHolds = -1;
+        }
+        if (last) emitExitLink(c, c.path, in, in.pc + 4);
+    }
+    if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), loop, knownAtLoop);
+}
+
 int32_t compileBlock(uint64_t pc) {
     if (wordIndex(pc) < 0 || !MipsMemory) return -1;
     std::vector<Insn> plan;
@@ -284,27 +310,24 @@ int32_t compileBlock(uint64_t pc) {
                 setReason(c, EXIT_SHORT, 0);
                 jumpToExit(c);
             });
-            const size_t straight = branch ? plan.size() - 2 : plan.size();
-            for (size_t k = 0; k < straight; ++k) {
-                const Insn& in = plan[k];
-                const bool last = !branch && k + 1 == straight;
-                const Where w{in.pc, in.pc + 4, false, false, 0};
-                c.path.steps += 1;
-                if (emitStaleMessageIfAny(c, in)) c.raxHolds = -1;
-                const EmitFn f = nativeEmitter(in.d->handler);
-                c.raxSet = false;
-                if (f && f(c, in, w)) {
-                    c.path.instrs += 1;
-                    if (!c.raxSet) c.raxHolds = -1;
-                } else {
-                    emitCallExecutor(c, in, c.path);
-                    emitChecksAfterCall(c, w, c.path);
-                    c.known = 0;   // the executor may have written any register
-                    c.raxHolds = -1;
-                }
-                if (last) emitExitLink(c, c.path, in, in.pc + 4);
+            // A block whose branch goes back to its own start is a loop: it
+            // is emitted twice, the second time for the passes after the
+            // first, knowing what the first pass established (whatever one
+            // pass makes known, the next pass makes known again).
+            const bool selfLoop = branch && branchTarget(*branch, plan[plan.size() - 2]) == pc;
+            Xbyak::Label& loopEntry = c.label();
+            uint64_t knownAtLoop = 0;
+            emitStraightLine(c, plan, branch, selfLoop ? &loopEntry : nullptr, &knownAtLoop);
+            if (selfLoop) {
+                g.L(loopEntry);
+                c.path = PathState{0, 0, 0};
+                c.known = knownAtLoop;
+                c.raxHolds = -1;
+                g.cmp(r12d, maxSteps);
+                g.jb(tooShort, Xbyak::CodeGenerator::T_NEAR);
+                uint64_t again = 0;
+                emitStraightLine(c, plan, branch, &loopEntry, &again);
             }
-            if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back());
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
         }
         const bool ok = Xbyak::GetError() == 0;

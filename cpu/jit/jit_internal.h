@@ -187,7 +187,13 @@ EmitFn memoryEmitter(Executor e);
 struct BranchInfo;
 const BranchInfo* branchInfo(Executor e);
 // Emits the branch and its delay slot, the end of every block that has one.
-void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot);
+// `loop`, when given, is where a taken branch back to the block's own start
+// goes instead of a link; `knownWhenTaken` receives what the block knows
+// there.
+void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot,
+                Xbyak::Label* loop = nullptr, uint64_t* knownWhenTaken = nullptr);
+// The static target of a taken branch, or ~0 when it is in a register.
+uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 
 // Builds and emits the block starting at pc; the block's index, or -1 when
 // pc starts nothing the recompiler can run (the step is then interpreted).

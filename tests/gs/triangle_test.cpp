@@ -363,10 +363,13 @@ TEST_F(Draw, FixedPointHelpers) {
     EXPECT_EQ(shl10idiv(-3, 2), -1536);
     EXPECT_EQ(shl10idiv(-7, 1024 * 3), -2) << "truncated toward zero";
     EXPECT_EQ(shl10idiv(int64_t(1) << 40, 1), INT32_MAX) << "saturates";
+    EXPECT_EQ(shl10idiv(INT64_MIN, 3), INT32_MIN) << "no overflow on the way";
     EXPECT_EQ(shl10idiv64(int64_t(1) << 53, 1), INT64_MAX) << "saturates";
     EXPECT_EQ(shl10idiv64(-7, 3), -2389) << "-7168 / 3 truncated";
     EXPECT_EQ(shl10idiv64((int64_t(1) << 60) + 5, 1 << 12), (int64_t(1) << 58) + 1);
     EXPECT_EQ(shl10idiv64(-(int64_t(1) << 62), 1), INT64_MIN);
+    EXPECT_EQ(shl10idiv64(INT64_MIN, -1), INT64_MAX);
+    EXPECT_EQ(shl10idiv64(-5, -1), 5120);
 }
 
 }  // namespace
