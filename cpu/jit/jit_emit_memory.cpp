@@ -16,14 +16,15 @@ namespace {
 constexpr auto NEAR = Xbyak::CodeGenerator::T_NEAR;
 
 // eax = the effective address; jumps to `slow` unless it is plain main RAM
-// (MipsIsPlainRam), and leaves the main RAM offset in rax.
+// (MipsIsPlainRam), and leaves the main RAM offset in rax. With x the
+// address without bit 31, (a - 0x100000) & 0x7FFFFFFF is x - 0x100000 taken
+// modulo 2^31, below 0x1F00000 exactly when x lies in 0x100000-0x1FFFFFF.
 void effectiveAddress(Ctx& c, const DecodedInstruction& d, Xbyak::Label& slow) {
     auto& g = c.g;
     readGpr32(c, eax, d.base);
     if (d.disp != 0) g.add(eax, uint32_t(int32_t(d.disp)));
-    g.mov(ecx, eax);
+    g.lea(ecx, g.ptr[rax - 0x00100000]);
     g.and_(ecx, 0x7FFFFFFFu);
-    g.sub(ecx, 0x00100000u);
     g.cmp(ecx, 0x01F00000u);
     g.jae(slow, NEAR);
     g.and_(eax, MAIN_RAM_SIZE - 1);
