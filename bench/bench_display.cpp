@@ -26,47 +26,45 @@ std::vector<uint32_t>& localMemory() {
     return vram;
 }
 
-void BM_Convert32Stretched(benchmark::State& state) {
-    const Frame& f = kFrames[state.range(0)];
-    std::vector<uint8_t> out(size_t(f.outW) * f.outH * 4);
-    const BlitOutput o{out.data(), f.outW * 4, f.outW, f.outH};
-    const BlitSource s{localMemory().data(), 0, 640};
-    const DisplayMode rect{0, 0, f.rw, f.rh};
+// Output surface of the frame the benchmark's argument names.
+std::vector<uint8_t> outputOf(const Frame& f) {
+    return std::vector<uint8_t>(size_t(f.outW) * f.outH * 4);
+}
+
+// Times `write` filling `out` once per iteration; the bytes processed are
+// those of `out`.
+template <typename Write>
+void timeOutput(benchmark::State& state, std::vector<uint8_t>& out, Write write) {
     for (auto _ : state) {
-        ScrBlit32S(o, s, rect, f.outW, f.outH);
+        write();
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
 }
+
+using Blit = void (*)(const BlitOutput&, const BlitSource&, const DisplayMode&, int32_t, int32_t);
+
+void convertFrame(benchmark::State& state, Blit blit) {
+    const Frame& f = kFrames[state.range(0)];
+    std::vector<uint8_t> out = outputOf(f);
+    const BlitOutput o{out.data(), f.outW * 4, f.outW, f.outH};
+    const BlitSource s{localMemory().data(), 0, 640};
+    const DisplayMode rect{0, 0, f.rw, f.rh};
+    timeOutput(state, out, [&] { blit(o, s, rect, f.outW, f.outH); });
+}
+
+void BM_Convert32Stretched(benchmark::State& state) { convertFrame(state, ScrBlit32S); }
 BENCHMARK(BM_Convert32Stretched)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_Convert32Centred(benchmark::State& state) {
-    const Frame& f = kFrames[state.range(0)];
-    std::vector<uint8_t> out(size_t(f.outW) * f.outH * 4);
-    const BlitOutput o{out.data(), f.outW * 4, f.outW, f.outH};
-    const BlitSource s{localMemory().data(), 0, 640};
-    const DisplayMode rect{0, 0, f.rw, f.rh};
-    for (auto _ : state) {
-        ScrBlit32(o, s, rect, f.outW, f.outH);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
-}
+void BM_Convert32Centred(benchmark::State& state) { convertFrame(state, ScrBlit32); }
 BENCHMARK(BM_Convert32Centred)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same number of output bytes, copied from local memory.
 void BM_MemcpySameBytes(benchmark::State& state) {
-    const Frame& f = kFrames[state.range(0)];
-    std::vector<uint8_t> out(size_t(f.outW) * f.outH * 4);
+    std::vector<uint8_t> out = outputOf(kFrames[state.range(0)]);
     const uint8_t* src = reinterpret_cast<const uint8_t*>(localMemory().data());
-    for (auto _ : state) {
-        memcpy(out.data(), src, out.size());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+    timeOutput(state, out, [&] { memcpy(out.data(), src, out.size()); });
 }
 BENCHMARK(BM_MemcpySameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

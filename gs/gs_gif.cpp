@@ -16,6 +16,9 @@ namespace {
 uint32_t group24[12];
 uint32_t group24Count;
 
+// The low (w) or high (w + 2) half of a quadword.
+uint64_t doubleword(const uint32_t* w) { return uint64_t(w[0]) | uint64_t(w[1]) << 32; }
+
 void write64(uint64_t value, uint32_t reg) {
     const uint32_t w[2] = {uint32_t(value), uint32_t(value >> 32)};
     GSwrite(w, reg);
@@ -32,54 +35,61 @@ uint64_t packedXYZF(const uint32_t* q) {
 uint64_t packedXYZ(const uint32_t* q) { return packedXY(q) | uint64_t(q[2]) << 32; }
 inline bool adcBit(const uint32_t* q) { return (q[3] >> 15) & 1; }
 
-// The register-data loops keep the parser position in locals: no register
-// write touches it. Both are entered with loops left (nloop > 0).
+// The register-data loops keep the parser position in a local cursor: no
+// register write touches it. Both are entered with loops left (nloop > 0).
+struct RegisterCursor {
+    int32_t n, loops;
+    int32_t nreg;
+    uint64_t list;
+};
 
-// Register data of a REGLIST tag, as many quadwords as `count` allows.
-uint32_t reglistData(const uint32_t* q, uint32_t count) {
-    int32_t n = regn, loops = gtag.nloop;
-    const int32_t nreg = gtag.nreg;
-    const uint64_t list = regs;
-    uint32_t used = 0;
-    while (used < count) {
-        const uint32_t* quad = q + 4 * used++;
-        GSwrite(quad, uint32_t(list >> (4 * n)) & 0xf);
-        if (++n == nreg) {
-            n = 0;
-            // When the data ends on the low half, the high half is padding.
-            if (--loops == 0) break;
-        }
-        GSwrite(quad + 2, uint32_t(list >> (4 * n)) & 0xf);
-        if (++n == nreg) {
-            n = 0;
-            if (--loops == 0) break;
-        }
+RegisterCursor cursorAtPosition() { return {regn, gtag.nloop, gtag.nreg, regs}; }
+
+uint32_t descriptorAt(const RegisterCursor& c) { return uint32_t(c.list >> (4 * c.n)) & 0xf; }
+
+// Moves to the next register of the list; true once the tag's last loop is done.
+bool nextRegister(RegisterCursor& c) {
+    if (++c.n == c.nreg) {
+        c.n = 0;
+        if (--c.loops == 0) return true;
     }
-    if (loops == 0) gifMode = GIF_TAG;
-    regn = n;
-    gtag.nloop = loops;
+    return false;
+}
+
+// Stores the cursor back as the parser position and returns `used`.
+uint32_t leaveRegisterData(const RegisterCursor& c, uint32_t used) {
+    if (c.loops == 0) gifMode = GIF_TAG;
+    regn = c.n;
+    gtag.nloop = c.loops;
     return used;
 }
 
-uint32_t packedData(const uint32_t* q, uint32_t count) {
-    int32_t n = regn, loops = gtag.nloop;
-    const int32_t nreg = gtag.nreg;
-    const uint64_t list = regs;
+// Register data of a REGLIST tag, as many quadwords as `count` allows.
+uint32_t reglistData(const uint32_t* q, uint32_t count) {
+    RegisterCursor c = cursorAtPosition();
     uint32_t used = 0;
     while (used < count) {
         const uint32_t* quad = q + 4 * used++;
-        const uint32_t descriptor = uint32_t(list >> (4 * n)) & 0xf;
+        GSwrite(quad, descriptorAt(c));
+        // When the data ends on the low half, the high half is padding.
+        if (nextRegister(c)) break;
+        GSwrite(quad + 2, descriptorAt(c));
+        if (nextRegister(c)) break;
+    }
+    return leaveRegisterData(c, used);
+}
+
+uint32_t packedData(const uint32_t* q, uint32_t count) {
+    RegisterCursor c = cursorAtPosition();
+    uint32_t used = 0;
+    while (used < count) {
+        const uint32_t* quad = q + 4 * used++;
+        const uint32_t descriptor = descriptorAt(c);
         if (descriptor == 0xe) GSwrite(quad, quad[2] & 0xff);   // A+D, the common case
         else GIFprocessReg(quad, descriptor);
-        if (++n == nreg) {
-            n = 0;
-            if (--loops == 0) break;
-        }
+        if (nextRegister(c)) break;
     }
-    if (loops == 0) gifMode = GIF_TAG;
-    regn = n;
-    gtag.nloop = loops;
-    return used;
+    return leaveRegisterData(c, used);
 }
 
 // 24-bit IMAGE data: three quadwords at a time, the last group of a tag
@@ -119,7 +129,7 @@ uint32_t imageData(const uint32_t* q, uint32_t count) {
 }  // namespace
 
 void GIFtag(const uint32_t* q) {
-    const uint64_t tag = uint64_t(q[0]) | uint64_t(q[1]) << 32;
+    const uint64_t tag = doubleword(q);
     gtag.nloop = int32_t(tag & 0x7fff);
     gtag.eop = int32_t((tag >> 15) & 1);
     gtag.flg = int32_t((tag >> 58) & 3);
@@ -130,12 +140,12 @@ void GIFtag(const uint32_t* q) {
 
     switch (gtag.flg) {
     case 1:
-        regs = uint64_t(q[2]) | uint64_t(q[3]) << 32;
+        regs = doubleword(q + 2);
         regn = 0;
         gifMode = GIF_REGLIST;
         break;
     case 0:
-        regs = uint64_t(q[2]) | uint64_t(q[3]) << 32;
+        regs = doubleword(q + 2);
         regn = 0;
         gifMode = GIF_PACKED;
         if (gtag.pre == 1) {
@@ -171,7 +181,7 @@ void GIFprocessReg(const uint32_t* q, uint32_t descriptor) {
         break;
     }
     case 0x2: {
-        out = q[0] | uint64_t(q[1]) << 32;
+        out = doubleword(q);
         write64(out, 0x02);
         // In the packed form Q travels with S and T.
         const Vertex& slot = buildingVertex();
@@ -184,7 +194,7 @@ void GIFprocessReg(const uint32_t* q, uint32_t descriptor) {
     case 0x5: out = packedXYZ(q); write64(out, adcBit(q) ? 0x0d : 0x05); break;
     // TEX0, CLAMP: the low 64 bits are the register value.
     case 0x6: case 0x7: case 0x8: case 0x9:
-        out = q[0] | uint64_t(q[1]) << 32;
+        out = doubleword(q);
         write64(out, descriptor);
         break;
     case 0xa: out = uint64_t((q[3] >> 4) & 0xff) << 56; write64(out, 0x0a); break;
@@ -199,24 +209,17 @@ void GSgifTransfer(uint32_t* data, uint32_t quadCount) {
     if (!vRam || !data) return;
     const uint32_t* q = data;
     while (quadCount > 0) {
+        // Data of a tag without loops left: the quadword is the next tag.
+        if (gifMode != GIF_TAG && gtag.nloop <= 0) gifMode = GIF_TAG;
         uint32_t used;
         switch (gifMode) {
         case GIF_TAG:
             GIFtag(q);
             used = 1;
             break;
-        case GIF_PACKED:
-            if (gtag.nloop <= 0) { gifMode = GIF_TAG; continue; }
-            used = packedData(q, quadCount);
-            break;
-        case GIF_REGLIST:
-            if (gtag.nloop <= 0) { gifMode = GIF_TAG; continue; }
-            used = reglistData(q, quadCount);
-            break;
-        default:
-            if (gtag.nloop <= 0) { gifMode = GIF_TAG; continue; }
-            used = imageData(q, quadCount);
-            break;
+        case GIF_PACKED: used = packedData(q, quadCount); break;
+        case GIF_REGLIST: used = reglistData(q, quadCount); break;
+        default: used = imageData(q, quadCount); break;
         }
         q += 4 * used;
         quadCount -= used;

@@ -27,7 +27,10 @@ float floatBits(uint32_t w) {
 
 constexpr int32_t textureSize(int32_t field) { return 1 << (field > 10 ? 10 : field); }
 
-void primAttributes(PrimReg& p, uint64_t v) {
+// The attribute bits PRIM and PRMODE share, into the primitive in use, whose
+// context is then selected and whose vertex queue starts empty.
+void primAttributes(uint64_t v) {
+    PrimReg& p = *prim;
     p.iip = bits(v, 3, 3);
     p.tme = bits(v, 4, 4);
     p.fge = bits(v, 5, 5);
@@ -36,14 +39,14 @@ void primAttributes(PrimReg& p, uint64_t v) {
     p.fst = bits(v, 8, 8);
     p.ctxt = bits(v, 9, 9);
     p.fix = bits(v, 10, 10);
+    gsSetCtxt(p.ctxt);
+    primC = 0;
 }
 
 void writePRIM(uint64_t v) {
     prim->type = bits(v, 0, 2);
     if (prac == 0) return;
-    primAttributes(*prim, v);
-    gsSetCtxt(prim->ctxt);
-    primC = 0;
+    primAttributes(v);
 }
 
 void writeRGBAQ(uint64_t v) {
@@ -155,9 +158,7 @@ void writePRMODECONT(uint64_t v) {
 
 void writePRMODE(uint64_t v) {
     if (prac == 1) return;
-    primAttributes(*prim, v);
-    gsSetCtxt(prim->ctxt);
-    primC = 0;
+    primAttributes(v);
 }
 
 void writeTEXCLUT(uint64_t v) {
@@ -234,29 +235,19 @@ void frameInto(FrameReg& r, uint64_t v) {
     r.fbh = derivedHeight(r.fbw);
     r.psm = bits(v, 24, 29);
     r.fbmsk = uint32_t(v >> 32);
+    if (gsfb == &r) buffersChanged = true;
 }
-void writeFRAME_1(uint64_t v) {
-    frameInto(_gsfb[0], v);
-    if (gsfb == &_gsfb[0]) buffersChanged = true;
-}
-void writeFRAME_2(uint64_t v) {
-    frameInto(_gsfb[1], v);
-    if (gsfb == &_gsfb[1]) buffersChanged = true;
-}
+void writeFRAME_1(uint64_t v) { frameInto(_gsfb[0], v); }
+void writeFRAME_2(uint64_t v) { frameInto(_gsfb[1], v); }
 
 void zbufInto(ZbufReg& r, uint64_t v) {
     r.zbp = bits(v, 0, 8) * 2048;
     r.psm = bits(v, 24, 27);
     r.zmsk = bits(v, 32, 32);
+    if (zbuf == &r) buffersChanged = true;
 }
-void writeZBUF_1(uint64_t v) {
-    zbufInto(_zbuf[0], v);
-    if (zbuf == &_zbuf[0]) buffersChanged = true;
-}
-void writeZBUF_2(uint64_t v) {
-    zbufInto(_zbuf[1], v);
-    if (zbuf == &_zbuf[1]) buffersChanged = true;
-}
+void writeZBUF_1(uint64_t v) { zbufInto(_zbuf[0], v); }
+void writeZBUF_2(uint64_t v) { zbufInto(_zbuf[1], v); }
 
 void transferBufferInto(TransferBuffer& r, uint64_t v, unsigned at) {
     r.bp = bits(v, at, at + 13) * 64;
