@@ -85,7 +85,15 @@ extern char debugTempOpcodeText[112];
 extern const char* const debug_r5900_reg[40];
 extern const char* const debug_r5900_cop1_reg[32];
 extern const char* const debug_r5900_cop0_reg[32];
-// One line of the integer view (i = 0-33) or of the FPU view (i = 0-31).
+// The register views, one line per piece of state: the integer view is r0
+// to ra, hi, lo (lines 0-33) then the shift-amount register; the FPU view is
+// fp0 to fp31 (lines 0-31) then the accumulator and FCR31.
+constexpr int MIPS_REG_VIEW_LINES = 35;
+constexpr int MIPS_VIEW_SA_LINE = 34;
+constexpr int MIPS_FPU_VIEW_LINES = 34;
+constexpr int MIPS_VIEW_ACC_LINE = 32;
+constexpr int MIPS_VIEW_FCR31_LINE = 33;
+// One line of the integer view or of the FPU view.
 void MipsCpuFormatRegLine(int i, char* line, size_t size);
 void MipsCpuFormatFPRLine(int i, char* line, size_t size);
 void MipsCpuPrintRegtoOutput();

@@ -36,28 +36,42 @@ void traceLine(const char* format, ...) {
 }
 
 void MipsCpuFormatRegLine(int i, char* line, size_t size) {
+    if (i == MIPS_VIEW_SA_LINE) {
+        // The shift-amount register holds a bit count, shown as MFSA reads it.
+        std::snprintf(line, size, "sa : %16.16llx", (unsigned long long)MipsCpu.sa);
+        return;
+    }
     // r0 is the constant zero whatever a caller may have left in the record.
     const unsigned long long v = i == 0 ? 0 : (unsigned long long)MipsCpu.gpr[i].lo;
     std::snprintf(line, size, "%s : %16.16llx", debug_r5900_reg[i], v);
 }
 
 void MipsCpuFormatFPRLine(int i, char* line, size_t size) {
-    // Bits 0-31 of the entry are what fprPtr points at; read them directly
-    // so the view works before the pointer table is set up.
+    if (i == MIPS_VIEW_FCR31_LINE) {
+        // A control word, not a number: its bits, as CFC1 reads them.
+        std::snprintf(line, size, "fcr31 : %8.8x", unsigned(uint32_t(MipsCpu.fcr31)));
+        return;
+    }
+    // The accumulator is a single like the registers. Of a register, bits
+    // 0-31 of the entry are what fprPtr points at; read them directly so the
+    // view works before the pointer table is set up.
+    const bool acc = i == MIPS_VIEW_ACC_LINE;
+    const uint32_t bits = acc ? MipsCpu.fpuAcc : uint32_t(MipsCpu.fpr[i].lo);
     float f;
-    std::memcpy(&f, &MipsCpu.fpr[i].lo, sizeof f);
-    std::snprintf(line, size, "%4s : %12.6f", debug_r5900_cop1_reg[i], double(f));
+    std::memcpy(&f, &bits, sizeof f);
+    const char* name = acc ? "acc" : debug_r5900_cop1_reg[i];
+    std::snprintf(line, size, "%4s : %12.6f", name, double(f));
 }
 
 void MipsCpuPrintRegtoOutput() {
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < MIPS_REG_VIEW_LINES; ++i) {
         MipsCpuFormatRegLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
         Services.registerLine(i, debugTempOpcodeText);
     }
 }
 
 void MipsCpuFPR1PrintRegtoOutput() {
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < MIPS_FPU_VIEW_LINES; ++i) {
         MipsCpuFormatFPRLine(i, debugTempOpcodeText, sizeof debugTempOpcodeText);
         Services.fpuRegisterLine(i, debugTempOpcodeText);
     }

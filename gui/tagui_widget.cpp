@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int LINE_SPACING = 11;  // the text font's height
-
 // SDL rectangles hold 16-bit positions and sizes; panes may stand anywhere
 // (the styles park panes past the right edge), so clamp rather than wrap.
 SDL_Rect rect(int64_t x, int64_t y, int64_t w, int64_t h) {
@@ -77,7 +75,7 @@ void taGUIwidget_init(taGUIwidget* w, uint8_t type, int32_t x, int32_t y, int32_
         w->AddText = taGUIwidget_addText;
         w->lines = w->lastLine = newNode(nullptr);
         w->firstLine = 0;
-        w->visibleLines = height > TAGUI_TITLE_BAR ? uint32_t((height - TAGUI_TITLE_BAR) / LINE_SPACING) : 0;
+        w->visibleLines = height > TAGUI_TITLE_BAR ? uint32_t((height - TAGUI_TITLE_BAR) / TAGUI_LINE_SPACING) : 0;
         break;
     default:
         w->InternalDraw = taGUIwidget_default_internal_draw;

@@ -17,6 +17,8 @@ constexpr int TAGUI_TITLE_SIZE = 56;
 // scrolls; older ones are let go as new ones arrive.
 constexpr uint32_t TAGUI_TEXT_HISTORY = 4000;
 constexpr int TAGUI_TITLE_BAR = 22;
+// A text pane's line pitch: the text font's height.
+constexpr int TAGUI_LINE_SPACING = 11;
 
 struct taGUIwidget {
     uint32_t id;

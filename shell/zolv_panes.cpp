@@ -1,18 +1,23 @@
 // The emulator's panes: the table they are made from, where each layout
 // style puts them, and the output functions that feed the text panes.
 #include "shell/zolv_panes.h"
+#include "cpu/r5900.h"
 #include "gui/tagui.h"
 #include "gui/tagui_widget.h"
 
 void ZolvAddPanes(taGUIcontext* gui, SDL_Surface* image, int32_t w, int32_t h) {
     struct Pane { const char* title; uint8_t type; int32_t x, y, width, height; };
     // Sizes include the 22-pixel title bar: the video pane's content is w x h.
+    // A register pane is just tall enough for its view: with every pane open,
+    // CpuRegs must still end above the log.
+    const int32_t intRegsHeight = TAGUI_TITLE_BAR + MIPS_REG_VIEW_LINES * TAGUI_LINE_SPACING;
+    const int32_t fpuRegsHeight = TAGUI_TITLE_BAR + MIPS_FPU_VIEW_LINES * TAGUI_LINE_SPACING;
     const Pane panes[] = {
         {"VideoOutput", 1, 10, 10, w + 2, h + 22},
         {"EmuOutput", 2, 10, h + 42, 450, 170},
         {"Opcodes", 2, 520, h + 42, 250, 170},
-        {"CpuRegs", 2, 520, 10, 180, 400},
-        {"FPR1Regs", 2, 650, 32, 180, 380},
+        {"CpuRegs", 2, 520, 10, 180, intRegsHeight},
+        {"FPR1Regs", 2, 650, 32, 180, fpuRegsHeight},
     };
     for (const Pane& p : panes) {
         taGUIwidget widget;

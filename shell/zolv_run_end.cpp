@@ -39,11 +39,11 @@ bool ZolvWriteSnapshot(const std::string& path, SDL_Surface* image, FILE* err) {
 
 void ZolvPrintRegisters(FILE* out) {
     char line[112];
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < MIPS_REG_VIEW_LINES; ++i) {
         MipsCpuFormatRegLine(i, line, sizeof line);
         fprintf(out, "%s\n", line);
     }
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < MIPS_FPU_VIEW_LINES; ++i) {
         MipsCpuFormatFPRLine(i, line, sizeof line);
         fprintf(out, "%s\n", line);
     }

@@ -40,7 +40,7 @@ void ZolvPrintSummary(FILE* stream, const ZolvRunOutcome& outcome);
 // there is no image or the file cannot be written.
 bool ZolvWriteSnapshot(const std::string& path, SDL_Surface* image, FILE* err);
 
-// The integer view (34 lines) then the FPU view (32 lines), as the panes show them.
+// The integer view then the FPU view, every line as the panes show it.
 void ZolvPrintRegisters(FILE* out);
 
 // Checks every range first and writes nothing unless all can be read; false,

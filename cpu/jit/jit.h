@@ -37,3 +37,7 @@ JitStats JitGetStats();
 
 // The size of the code cache; a full cache is flushed whole.
 constexpr uint32_t JIT_CACHE_SIZE = 32u << 20;
+
+// Lets blocks use only `bytes` of the cache (0: all of it), so that a test
+// can fill it with a small program; everything is flushed first.
+void JitLimitCache(uint32_t bytes);

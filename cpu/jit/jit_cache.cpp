@@ -19,6 +19,7 @@ uint8_t* blocksStart = nullptr;
 uint8_t* cursor = nullptr;
 bool failed = false;
 bool writable = false;
+uint32_t blockBytesLimit = 0;   // 0: up to the end of the mapping
 void (*enterRoutine)(const uint8_t*, uint64_t) = nullptr;
 const uint8_t* exitRoutine = nullptr;
 
@@ -94,7 +95,13 @@ bool cacheReady() {
 }
 
 uint8_t* cacheCursor() { return cursor; }
-size_t cacheFree() { return size_t(base + JIT_CACHE_SIZE - cursor); }
+size_t cacheFree() {
+    const uint8_t* end = base + JIT_CACHE_SIZE;
+    if (blockBytesLimit != 0 && blocksStart + blockBytesLimit < end) end = blocksStart + blockBytesLimit;
+    return cursor < end ? size_t(end - cursor) : 0;
+}
+
+void cacheLimit(uint32_t bytes) { blockBytesLimit = bytes; }
 void cacheAdvance(uint8_t* newCursor) { cursor = newCursor; }
 void cacheDropBlocks() { cursor = blocksStart; }
 void cacheWritable(bool w) { protect(w); }

@@ -15,6 +15,11 @@ using namespace Xbyak::util;
 namespace {
 
 constexpr uint32_t kMaxBlockWords = 64;
+// Room a block may need at most: 64 words, each with its cold paths, twice
+// for a loop. The emitter must never run out of room in the middle of a
+// block (it cannot finish the block's jumps then), so a cache with less left
+// is emptied before the block is emitted.
+constexpr size_t kBlockRoom = 256 * 1024;
 constexpr int32_t OFF_RT_REASON = int32_t(offsetof(Runtime, reason));
 constexpr int32_t OFF_RT_SITE = int32_t(offsetof(Runtime, linkSite));
 constexpr int32_t OFF_RT_PAUSE = int32_t(offsetof(Runtime, pauseStepPc));
@@ -292,7 +297,15 @@ int32_t compileBlock(uint64_t pc) {
     }
     if (plan.empty()) return -1;
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    if (cacheFree() < kBlockRoom) {
+        // The cache is full: start it afresh, whole.
+        cacheWritable(true);
+        dropAllBlocks();
+        cacheWritable(false);
+        ++stats.flushes;
+        if (cacheFree() < kBlockRoom) return -1;
+    }
+    {
         cacheWritable(true);
         Xbyak::ClearError();
         uint8_t* start = cacheCursor();
@@ -334,10 +347,7 @@ int32_t compileBlock(uint64_t pc) {
         if (ok) cacheAdvance(start + g.getSize());
         cacheWritable(false);
         if (ok) return addBlock(pc, plan.back().pc + 4, start);
-        // The cache is full: start it afresh, whole.
         Xbyak::ClearError();
-        dropAllBlocks();
-        ++stats.flushes;
     }
     return -1;
 }

@@ -55,6 +55,7 @@ constexpr int32_t gprOffset(uint32_t r, bool upper = false) { return OFF_GPR + i
 bool cacheReady();                  // maps the cache on first use
 uint8_t* cacheCursor();             // where the next block goes
 size_t cacheFree();
+void cacheLimit(uint32_t bytes);    // see JitLimitCache
 void cacheAdvance(uint8_t* newCursor);
 void cacheDropBlocks();             // forgets every block, keeps the routines
 void cacheWritable(bool writable);  // the W^X switch around emitting and patching

@@ -13,3 +13,5 @@ void JitLeaveBatch() {}
 void JitFlush() {}
 
 JitStats JitGetStats() { return {}; }
+
+void JitLimitCache(uint32_t) {}

@@ -24,6 +24,11 @@ void JitLeaveBatch() { leaveBatch = true; }
 
 JitStats JitGetStats() { return jit::stats; }
 
+void JitLimitCache(uint32_t bytes) {
+    JitFlush();
+    jit::cacheLimit(bytes);
+}
+
 void JitFlush() {
     if (!jit::cacheReady()) return;
     jit::cacheWritable(true);

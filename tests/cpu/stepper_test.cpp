@@ -65,8 +65,8 @@ TEST_F(StepperTest, TracingAddsTheLineAndRewritesBothViewsPerStep) {
     debug_op = 1;
     Step();
     ASSERT_EQ(PaneLines(2), std::vector<std::string>{"00100000: addiu t0,t0,   1"});
-    EXPECT_EQ(PaneLines(3).size(), 34u);
-    EXPECT_EQ(PaneLines(4).size(), 32u);
+    EXPECT_EQ(PaneLines(3).size(), 35u);
+    EXPECT_EQ(PaneLines(4).size(), 34u);
     EXPECT_EQ(PaneLines(3)[8], "t0 : 0000000000000001");
     // The all-zero word formats nothing: its step shows the line before it.
     // The views are rewritten in place, not appended to.
@@ -74,8 +74,8 @@ TEST_F(StepperTest, TracingAddsTheLineAndRewritesBothViewsPerStep) {
     Step();
     EXPECT_EQ(PaneLines(2),
               (std::vector<std::string>{"00100000: addiu t0,t0,   1", "00100000: addiu t0,t0,   1"}));
-    EXPECT_EQ(PaneLines(3).size(), 34u);
-    EXPECT_EQ(PaneLines(4).size(), 32u);
+    EXPECT_EQ(PaneLines(3).size(), 35u);
+    EXPECT_EQ(PaneLines(4).size(), 34u);
     EXPECT_EQ(PaneLines(3)[9], "t1 : 000000000000005a");
 }
 

@@ -147,8 +147,8 @@ TEST_F(TraceTest, TakenBranchShowsItsLineThenTheSlotTwice) {
     Step();
     const std::string beq = "00100010: beq a0,v0,100040";
     EXPECT_EQ(PaneLines(2), (std::vector<std::string>{beq, beq, beq}));
-    EXPECT_EQ(PaneLines(3).size(), 34u) << "the views are rewritten, not appended to";
-    EXPECT_EQ(PaneLines(4).size(), 32u);
+    EXPECT_EQ(PaneLines(3).size(), 35u) << "the views are rewritten, not appended to";
+    EXPECT_EQ(PaneLines(4).size(), 34u);
 }
 
 TEST_F(TraceTest, PauseStubRepeatsTheLineBeforeIt) {
@@ -179,8 +179,8 @@ TEST_F(TraceTest, RegisterViewsAfterReset) {
     MipsCpuFPR1PrintRegtoOutput();
     const auto regs = PaneLines(3);
     const auto fprs = PaneLines(4);
-    ASSERT_EQ(regs.size(), 34u);
-    ASSERT_EQ(fprs.size(), 32u);
+    ASSERT_EQ(regs.size(), 35u);
+    ASSERT_EQ(fprs.size(), 34u);
     EXPECT_EQ(regs[0], "r0 : 0000000000000000");
     EXPECT_EQ(regs[28], "gp : 0000000081f80000");
     EXPECT_EQ(regs[29], "sp : 0000000081f00000");
@@ -189,6 +189,41 @@ TEST_F(TraceTest, RegisterViewsAfterReset) {
     EXPECT_EQ(regs[33], "lo : ffffffffffffffff");
     EXPECT_EQ(fprs[0], " fp0 :     0.000000");
     EXPECT_EQ(fprs[31], "fp31 :    -1.500000");
+    EXPECT_EQ(regs[34], "sa : 0000000000000000");
+    EXPECT_EQ(fprs[32], " acc :     0.000000");
+    EXPECT_EQ(fprs[33], "fcr31 : 00000000");
+}
+
+// The state past the general and floating-point registers has its own lines
+// at the end of each view, and they follow the instructions that write it.
+TEST_F(TraceTest, ViewsShowTheShiftAmountTheAccumulatorAndFcr31) {
+    const uint32_t ctc1 = (17u << 26) | (6u << 21) | (9u << 16) | (31u << 11);   // ctc1 t1,fcr31
+    const uint32_t madda = (17u << 26) | (16u << 21) | (3u << 16) | (2u << 11) | 30;  // madda.s fp2,fp3
+    Load({I(9, 0, 8, 40) /* addiu t0,zero,40 */, R(41, 8, 0, 0) /* mtsa t0 */,
+          I(15, 0, 9, 0x0080) /* lui t1,0x80 */, I(13, 9, 9, 0x4008) /* ori t1,t1,0x4008 */, ctc1, madda});
+    const float fs = 1.5f, ft = -2.0f, acc = 0.25f;
+    std::memcpy(&MipsCpu.fpr[2].lo, &fs, 4);
+    std::memcpy(&MipsCpu.fpr[3].lo, &ft, 4);
+    std::memcpy(&MipsCpu.fpuAcc, &acc, 4);
+    debug_op = 1;
+
+    Step(2);
+    EXPECT_EQ(PaneLines(3)[34], "sa : 0000000000000028");
+    EXPECT_EQ(PaneLines(4)[32], " acc :     0.250000");
+    EXPECT_EQ(PaneLines(4)[33], "fcr31 : 00000000");
+    Step(3);
+    EXPECT_EQ(PaneLines(4)[33], "fcr31 : 00804008") << "the condition and the U flag with its sticky bit";
+    Step();
+    EXPECT_EQ(PaneLines(4)[32], " acc :    -2.750000");
+
+    const auto regs = PaneLines(3);
+    const auto fprs = PaneLines(4);
+    ASSERT_EQ(regs.size(), 35u);
+    ASSERT_EQ(fprs.size(), 34u);
+    EXPECT_EQ(regs[8], "t0 : 0000000000000028");
+    EXPECT_EQ(regs[33], "lo : 0000000000000000") << "the registers keep their lines";
+    EXPECT_EQ(fprs[2], " fp2 :     1.500000");
+    EXPECT_EQ(fprs[31], "fp31 :     0.000000");
 }
 
 TEST_F(TraceTest, WordsWithNoInstructionPrintTheirMapNames) {

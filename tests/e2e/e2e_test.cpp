@@ -162,16 +162,27 @@ TEST_F(E2E, SamplesReproduceTheirNativeResults) {
         snprintf(want, sizeof want, "Exit kernel call with status %d at pc 0x", nativeStatus & 0xFF);
         EXPECT_NE(summaryOf(run).find(want), std::string::npos) << run.err;
 
-        // Both register views, whole, in the panes' formats.
+        // Both register views, whole, in the panes' formats: r0-ra, hi, lo and
+        // sa; fp0-fp31 and acc; fcr31.
         const std::regex integerLine("^\\S+ : [0-9a-f]{16}$");
         const std::regex fpuLine("^ *\\S+ : +-?[0-9]+\\.[0-9]{6}$");
-        size_t integers = 0, fpus = 0;
+        const std::regex controlLine("^fcr31 : [0-9a-f]{8}$");
+        size_t integers = 0, fpus = 0, controls = 0;
         for (const std::string& l : run.outLines) {
             if (std::regex_match(l, integerLine)) integers++;
             if (std::regex_match(l, fpuLine)) fpus++;
+            if (std::regex_match(l, controlLine)) controls++;
         }
-        EXPECT_EQ(integers, 34u);
-        EXPECT_EQ(fpus, 32u);
+        EXPECT_EQ(integers, 35u);
+        EXPECT_EQ(fpus, 33u);
+        EXPECT_EQ(controls, 1u);
+        size_t sa = 0;
+        while (sa < run.outLines.size() && run.outLines[sa].rfind("sa : ", 0) != 0) sa++;
+        ASSERT_LT(sa, run.outLines.size()) << run.out;
+        ASSERT_GT(sa, 0u);
+        EXPECT_EQ(run.outLines[sa - 1].rfind("lo : ", 0), 0u) << "sa follows lo";
+        ASSERT_LT(sa + 1, run.outLines.size());
+        EXPECT_EQ(run.outLines[sa + 1].rfind(" fp0 : ", 0), 0u) << "the FPU view follows sa";
         snprintf(want, sizeof want, "a0 : %16.16llx", (unsigned long long)(nativeStatus & 0xFF));
         EXPECT_TRUE(hasLine(run.outLines, want)) << run.out;
         EXPECT_TRUE(hasLine(run.outLines, "v1 : 0000000000000004")) << run.out;

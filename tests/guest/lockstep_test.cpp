@@ -46,6 +46,21 @@ TEST_P(Lockstep, BothEnginesAgreeAtEveryTurn) {
     }
 }
 
+// A cache too small for the program's code fills again and again: each
+// time it is emptied whole, links to the old blocks go with it, and the
+// result must not change.
+TEST(LockstepSmallCache, AFullCacheIsFlushedWhole) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    ASSERT_TRUE(GuestLoad(GuestElfPath("arith").c_str()));
+    JitLimitCache(320 * 1024);   // 64 KB beyond the room one block may take
+    const uint64_t flushes = JitGetStats().flushes;
+    const LockstepResult r = LockstepRun(kMaxTurns);
+    JitLimitCache(0);
+    GuestUnload();
+    EXPECT_TRUE(r.same) << r.difference;
+    EXPECT_GT(JitGetStats().flushes, flushes + 2) << "the cache never filled";
+}
+
 std::string testName(const testing::TestParamInfo<std::string>& info) {
     std::string n = info.param.substr(info.param.find_last_of('/') + 1);
     n = n.substr(0, n.find('.'));

@@ -3,6 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "cpu/r5900.h"
 #include "font/bfont.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
@@ -98,7 +99,7 @@ TEST_F(GuiTest, InitSetsUpTheRecord) {
     EXPECT_EQ(gui.style, 0);
     EXPECT_EQ(gui.widgetCount, 5u);
     EXPECT_EQ(gui.widgets[4].id, 4u);
-    EXPECT_EQ(gui.widgets[4].savedHeight, 380);
+    EXPECT_EQ(gui.widgets[4].savedHeight, 22 + 34 * 11);  // the title bar and the FPU view's lines
 }
 
 TEST_F(GuiTest, StylesPlaceTheFivePanes) {
@@ -144,6 +145,30 @@ TEST_F(GuiTest, StylesPlaceTheFivePanes) {
     EXPECT_EQ(gui.widgets[1].x, x1);
     EXPECT_EQ(gui.widgets[0].redrawAll, 0);
     EXPECT_EQ(video_screen, screenBefore);
+}
+
+// With every pane open the register panes show each line of their views and
+// leave the log and the opcodes pane, below them, uncovered.
+TEST_F(GuiTest, AllPanesShowEveryRegisterViewLine) {
+    gui.style = 1;
+    gui.UpdateStyle(&gui);
+    runTurns(1);
+    struct View { unsigned pane; int lines; };
+    const View views[] = {{3, MIPS_REG_VIEW_LINES}, {4, MIPS_FPU_VIEW_LINES}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.pane);
+        const taGUIwidget& regs = gui.widgets[v.pane];
+        EXPECT_EQ(regs.openState, 1);
+        EXPECT_GE(regs.visibleLines, uint32_t(v.lines));
+        EXPECT_GE(regs.height, TAGUI_TITLE_BAR + v.lines * FontHeight(gui.textFont)) << "drawn lines are font-high";
+        for (unsigned below : {1u, 2u}) {
+            SCOPED_TRACE(below);
+            const taGUIwidget& other = gui.widgets[below];
+            const bool apart = regs.x + regs.width <= other.x || other.x + other.width <= regs.x ||
+                               regs.y + regs.height <= other.y || other.y + other.height <= regs.y;
+            EXPECT_TRUE(apart);
+        }
+    }
 }
 
 TEST_F(GuiTest, ATurnWithoutFlagsDrawsAndCopiesNothing) {

@@ -82,27 +82,35 @@ TEST(CliRunEnd, RegisterViewsInThePanesFormats) {
     const float values[3] = {1.5f, -2.25f, 123456.5f};
     for (int i = 0; i < 3; ++i) memcpy(&MipsCpu.fpr[i].lo, &values[i], 4);
     MipsCpu.fprPtr[1] = reinterpret_cast<float*>(&MipsCpu.fpr[1].lo);  // set up or not, same value
+    MipsCpu.sa = 0x48;
+    const float acc = -0.125f;
+    memcpy(&MipsCpu.fpuAcc, &acc, 4);
+    MipsCpu.fcr31 = 0x00800040;
 
     FILE* f = tmpfile();
     ZolvPrintRegisters(f);
     const std::vector<std::string> lines = splitLines(ReadAndCloseStream(f));
     MipsCpu = saved;
 
-    ASSERT_EQ(lines.size(), 66u);
+    // 35 integer lines (r0-ra, hi, lo, sa), then 34 FPU lines (fp0-fp31, acc, fcr31).
+    ASSERT_EQ(lines.size(), 69u);
     auto name = [](const char* n) { return std::string(n ? n : "?"); };
     EXPECT_EQ(lines[0], name(debug_r5900_reg[0]) + " : 0000000000000000");
     EXPECT_EQ(lines[2], name(debug_r5900_reg[2]) + " : 0000000000001234");
     EXPECT_EQ(lines[33], name(debug_r5900_reg[33]) + " : ffffffff80000000");
+    EXPECT_EQ(lines[34], "sa : 0000000000000048");
     char want[64];
     const char* fname = debug_r5900_cop1_reg[0] ? debug_r5900_cop1_reg[0] : "?";
     snprintf(want, sizeof want, "%4s :     1.500000", fname);
-    EXPECT_EQ(lines[34], want);
+    EXPECT_EQ(lines[35], want);
     fname = debug_r5900_cop1_reg[1] ? debug_r5900_cop1_reg[1] : "?";
     snprintf(want, sizeof want, "%4s :    -2.250000", fname);
-    EXPECT_EQ(lines[35], want);
+    EXPECT_EQ(lines[36], want);
     fname = debug_r5900_cop1_reg[2] ? debug_r5900_cop1_reg[2] : "?";
     snprintf(want, sizeof want, "%4s : 123456.500000", fname);
-    EXPECT_EQ(lines[36], want);
+    EXPECT_EQ(lines[37], want);
+    EXPECT_EQ(lines[67], " acc :    -0.125000");
+    EXPECT_EQ(lines[68], "fcr31 : 00800040");
 }
 
 TEST_F(CliRunEndFiles, MemoryDumpsWriteTheGuestBytes) {

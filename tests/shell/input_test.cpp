@@ -250,7 +250,7 @@ TEST(InputWithPanes, TopmostTitleBarIsDraggedAndTheButtonCollapses) {
 class WheelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetUpTestPanes();  // widths 322, 450, 250, 180, 180; heights 262, 170, 170, 400, 380
+        SetUpTestPanes();  // widths 322, 450, 250, 180, 180; heights 262, 170, 170, 407, 396
         DragAndDrop = 0;
         WidgetID_Click = UINT32_MAX;
         place(0, 0, 0);
@@ -270,8 +270,8 @@ protected:
 };
 
 TEST_F(WheelTest, TurnsOverAContentAreaScrollThatPaneByThreeLines) {
-    // 40 lines: the log and the opcodes show 13 (from line 27), CpuRegs 34
-    // (from 6), FPR1Regs 32 (from 8).
+    // 40 lines: the log and the opcodes show 13 (from line 27), CpuRegs 35
+    // (from 5), FPR1Regs 34 (from 6).
     struct Case { const char* what; Uint8 button; int x, y; unsigned pane; uint32_t want; };
     const Case cases[] = {
         {"up over the log", SDL_BUTTON_WHEELUP, 200, 400, 1, 24},
@@ -279,8 +279,8 @@ TEST_F(WheelTest, TurnsOverAContentAreaScrollThatPaneByThreeLines) {
         {"up at its last content pixel", SDL_BUTTON_WHEELUP, 448, 469, 1, 24},
         {"down over the newest lines", SDL_BUTTON_WHEELDOWN, 200, 400, 1, 27},
         {"up over the opcodes", SDL_BUTTON_WHEELUP, 650, 500, 2, 24},
-        {"up over CpuRegs", SDL_BUTTON_WHEELUP, 650, 200, 3, 3},
-        {"up where FPR1Regs covers CpuRegs", SDL_BUTTON_WHEELUP, 750, 200, 4, 5},
+        {"up over CpuRegs", SDL_BUTTON_WHEELUP, 650, 200, 3, 2},
+        {"up where FPR1Regs covers CpuRegs", SDL_BUTTON_WHEELUP, 750, 200, 4, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
