@@ -40,6 +40,10 @@ inline const char* gprName(uint32_t r) { return debug_r5900_reg[r & 31]; }
 inline const char* fprName(uint32_t r) { return debug_r5900_cop1_reg[r & 31]; }
 inline unsigned long long tracePc() { return (unsigned long long)MipsCpu.pc; }
 
+// The common trace line: address, mnemonic, then register names with commas.
+void traceNames(const char* mnemonic, const char* a, const char* b);
+void traceNames(const char* mnemonic, const char* a, const char* b, const char* c);
+
 // The branch-delay model of a taken branch or jump: shows its line, runs the
 // delay slot as one nested step, then continues at target whatever the slot did.
 void takeBranch(uint64_t target);

@@ -20,11 +20,11 @@ void setAcc(float f) { MipsCpu.fpuAcc = bitsOfFloat(f); }
 
 void traceFdFsFt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s,%s", tracePc(), mnemonic, fprName(d.fd), fprName(d.fs), fprName(d.ft));
+    traceNames(mnemonic, fprName(d.fd), fprName(d.fs), fprName(d.ft));
 }
 void traceFsFt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s", tracePc(), mnemonic, fprName(d.fs), fprName(d.ft));
+    traceNames(mnemonic, fprName(d.fs), fprName(d.ft));
 }
 void traceCompare(const char* mnemonic) {
     const DecodedInstruction& d = cur();

@@ -43,6 +43,17 @@ void permuteRt(const DecodedInstruction& d, const int (&order)[Lanes<T>::count])
     setGpr(d.rd, quadOf(r));
 }
 
+// rd lane i = lane order[i] of rt's lanes followed by rs's (order[i] of
+// count or more picks rs lane order[i] - count).
+template <typename T>
+void permuteRtRs(const DecodedInstruction& d, const int (&order)[Lanes<T>::count]) {
+    constexpr int count = Lanes<T>::count;
+    const Lanes<T> s = gprLanes<T>(d.rs), t = gprLanes<T>(d.rt);
+    Lanes<T> r;
+    for (int i = 0; i < count; ++i) r[i] = order[i] < count ? t[order[i]] : s[order[i] - count];
+    setGpr(d.rd, quadOf(r));
+}
+
 }  // namespace
 
 void PEXTLW() {
@@ -94,28 +105,16 @@ void PPACB() {
 // Lower four halfwords of rt in the even lanes, upper four of rs in the odd.
 void PINTH() {
     if (tracing()) traceMmiRdRsRt("pinth");
-    const DecodedInstruction& d = cur();
-    const Lanes<uint16_t> s = gprLanes<uint16_t>(d.rs), t = gprLanes<uint16_t>(d.rt);
-    Lanes<uint16_t> r;
-    for (int i = 0; i < 4; ++i) {
-        r[2 * i] = t[i];
-        r[2 * i + 1] = s[4 + i];
-    }
-    setGpr(d.rd, quadOf(r));
+    static constexpr int order[8] = {0, 12, 1, 13, 2, 14, 3, 15};
+    permuteRtRs<uint16_t>(cur(), order);
     next();
 }
 
 // The even halfwords of rt and rs, alternating.
 void PINTEH() {
     if (tracing()) traceMmiRdRsRt("pinteh");
-    const DecodedInstruction& d = cur();
-    const Lanes<uint16_t> s = gprLanes<uint16_t>(d.rs), t = gprLanes<uint16_t>(d.rt);
-    Lanes<uint16_t> r;
-    for (int i = 0; i < 4; ++i) {
-        r[2 * i] = t[2 * i];
-        r[2 * i + 1] = s[2 * i];
-    }
-    setGpr(d.rd, quadOf(r));
+    static constexpr int order[8] = {0, 8, 2, 10, 4, 12, 6, 14};
+    permuteRtRs<uint16_t>(cur(), order);
     next();
 }
 

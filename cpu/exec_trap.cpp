@@ -36,7 +36,7 @@ void trapIf(bool condition, const char* name) {
 
 void traceRsRt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s", tracePc(), mnemonic, gprName(d.rs), gprName(d.rt));
+    traceNames(mnemonic, gprName(d.rs), gprName(d.rt));
 }
 void traceRsImm(const char* mnemonic) {
     const DecodedInstruction& d = cur();

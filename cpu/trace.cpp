@@ -35,6 +35,13 @@ void traceLine(const char* format, ...) {
     va_end(args);
 }
 
+void traceNames(const char* mnemonic, const char* a, const char* b) {
+    traceLine("%8.8llx: %s %s,%s", tracePc(), mnemonic, a, b);
+}
+void traceNames(const char* mnemonic, const char* a, const char* b, const char* c) {
+    traceLine("%8.8llx: %s %s,%s,%s", tracePc(), mnemonic, a, b, c);
+}
+
 void MipsCpuFormatRegLine(int i, char* line, size_t size) {
     if (i == MIPS_VIEW_SA_LINE) {
         // The shift-amount register holds a bit count, shown as MFSA reads it.

@@ -4,17 +4,17 @@
 
 void traceMmiRdRsRt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s,%s", tracePc(), mnemonic, gprName(d.rd), gprName(d.rs), gprName(d.rt));
+    traceNames(mnemonic, gprName(d.rd), gprName(d.rs), gprName(d.rt));
 }
 
 void traceMmiRdRtRs(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s,%s", tracePc(), mnemonic, gprName(d.rd), gprName(d.rt), gprName(d.rs));
+    traceNames(mnemonic, gprName(d.rd), gprName(d.rt), gprName(d.rs));
 }
 
 void traceMmiRdRt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s", tracePc(), mnemonic, gprName(d.rd), gprName(d.rt));
+    traceNames(mnemonic, gprName(d.rd), gprName(d.rt));
 }
 
 void traceMmiRdRtSa(const char* mnemonic) {
@@ -32,5 +32,5 @@ void traceMmiRs(const char* mnemonic) {
 
 void traceMmiRsRt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%s", tracePc(), mnemonic, gprName(d.rs), gprName(d.rt));
+    traceNames(mnemonic, gprName(d.rs), gprName(d.rt));
 }

@@ -35,61 +35,57 @@ uint64_t packedXYZF(const uint32_t* q) {
 uint64_t packedXYZ(const uint32_t* q) { return packedXY(q) | uint64_t(q[2]) << 32; }
 inline bool adcBit(const uint32_t* q) { return (q[3] >> 15) & 1; }
 
-// The register-data loops keep the parser position in a local cursor: no
-// register write touches it. Both are entered with loops left (nloop > 0).
-struct RegisterCursor {
-    int32_t n, loops;
-    int32_t nreg;
-    uint64_t list;
-};
-
-RegisterCursor cursorAtPosition() { return {regn, gtag.nloop, gtag.nreg, regs}; }
-
-uint32_t descriptorAt(const RegisterCursor& c) { return uint32_t(c.list >> (4 * c.n)) & 0xf; }
-
-// Moves to the next register of the list; true once the tag's last loop is done.
-bool nextRegister(RegisterCursor& c) {
-    if (++c.n == c.nreg) {
-        c.n = 0;
-        if (--c.loops == 0) return true;
-    }
-    return false;
-}
-
-// Stores the cursor back as the parser position and returns `used`.
-uint32_t leaveRegisterData(const RegisterCursor& c, uint32_t used) {
-    if (c.loops == 0) gifMode = GIF_TAG;
-    regn = c.n;
-    gtag.nloop = c.loops;
-    return used;
-}
+// The register-data loops keep the parser position in locals: no register
+// write touches it. Both are entered with loops left (nloop > 0). The step
+// to the next descriptor is written out in each loop: moved into a shared
+// helper, it led the compiler to keep another local in memory, and A+D
+// writes (bench_gif) ran about 5% slower.
 
 // Register data of a REGLIST tag, as many quadwords as `count` allows.
 uint32_t reglistData(const uint32_t* q, uint32_t count) {
-    RegisterCursor c = cursorAtPosition();
+    int32_t n = regn, loops = gtag.nloop;
+    const int32_t nreg = gtag.nreg;
+    const uint64_t list = regs;
     uint32_t used = 0;
     while (used < count) {
         const uint32_t* quad = q + 4 * used++;
-        GSwrite(quad, descriptorAt(c));
-        // When the data ends on the low half, the high half is padding.
-        if (nextRegister(c)) break;
-        GSwrite(quad + 2, descriptorAt(c));
-        if (nextRegister(c)) break;
+        GSwrite(quad, uint32_t(list >> (4 * n)) & 0xf);
+        if (++n == nreg) {
+            n = 0;
+            // When the data ends on the low half, the high half is padding.
+            if (--loops == 0) break;
+        }
+        GSwrite(quad + 2, uint32_t(list >> (4 * n)) & 0xf);
+        if (++n == nreg) {
+            n = 0;
+            if (--loops == 0) break;
+        }
     }
-    return leaveRegisterData(c, used);
+    if (loops == 0) gifMode = GIF_TAG;
+    regn = n;
+    gtag.nloop = loops;
+    return used;
 }
 
 uint32_t packedData(const uint32_t* q, uint32_t count) {
-    RegisterCursor c = cursorAtPosition();
+    int32_t n = regn, loops = gtag.nloop;
+    const int32_t nreg = gtag.nreg;
+    const uint64_t list = regs;
     uint32_t used = 0;
     while (used < count) {
         const uint32_t* quad = q + 4 * used++;
-        const uint32_t descriptor = descriptorAt(c);
+        const uint32_t descriptor = uint32_t(list >> (4 * n)) & 0xf;
         if (descriptor == 0xe) GSwrite(quad, quad[2] & 0xff);   // A+D, the common case
         else GIFprocessReg(quad, descriptor);
-        if (nextRegister(c)) break;
+        if (++n == nreg) {
+            n = 0;
+            if (--loops == 0) break;
+        }
     }
-    return leaveRegisterData(c, used);
+    if (loops == 0) gifMode = GIF_TAG;
+    regn = n;
+    gtag.nloop = loops;
+    return used;
 }
 
 // 24-bit IMAGE data: three quadwords at a time, the last group of a tag

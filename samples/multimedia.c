@@ -229,60 +229,43 @@ static void g_padsbh(q128* d, const q128* a, const q128* b) {
     for (i = 0; i < 8; i++) x[i] = (uint16_t)(i < 4 ? x[i] - y[i] : x[i] + y[i]);
     from16(d, x);
 }
-static void g_pextlb(q128* d, const q128* a, const q128* b) {
-    uint8_t x[16], y[16], r[16];
+/* Lane rearrangements: lane i of the result is lane pick[i] of b's lanes
+   followed by a's (b is the rt operand, a the rs one). */
+static void pick8(q128* d, const q128* a, const q128* b, const uint8_t pick[16]) {
+    uint8_t ba[32], r[16];
     int i;
-    lanes8(a, x);
-    lanes8(b, y);
-    for (i = 0; i < 8; i++) {
-        r[2 * i] = y[i];
-        r[2 * i + 1] = x[i];
-    }
+    lanes8(b, ba);
+    lanes8(a, ba + 16);
+    for (i = 0; i < 16; i++) r[i] = ba[pick[i]];
     from8(d, r);
 }
-static void g_pextuh(q128* d, const q128* a, const q128* b) {
-    uint16_t x[8], y[8], r[8];
+static void pick16(q128* d, const q128* a, const q128* b, const uint8_t pick[8]) {
+    uint16_t ba[16], r[8];
     int i;
-    lanes16(a, x);
-    lanes16(b, y);
-    for (i = 0; i < 4; i++) {
-        r[2 * i] = y[4 + i];
-        r[2 * i + 1] = x[4 + i];
-    }
+    lanes16(b, ba);
+    lanes16(a, ba + 8);
+    for (i = 0; i < 8; i++) r[i] = ba[pick[i]];
     from16(d, r);
+}
+static void g_pextlb(q128* d, const q128* a, const q128* b) {
+    static const uint8_t lane[16] = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+    pick8(d, a, b, lane);
+}
+static void g_pextuh(q128* d, const q128* a, const q128* b) {
+    static const uint8_t lane[8] = {4, 12, 5, 13, 6, 14, 7, 15};
+    pick16(d, a, b, lane);
 }
 static void g_ppach(q128* d, const q128* a, const q128* b) {
-    uint16_t x[8], y[8], r[8];
-    int i;
-    lanes16(a, x);
-    lanes16(b, y);
-    for (i = 0; i < 4; i++) {
-        r[i] = y[2 * i];
-        r[4 + i] = x[2 * i];
-    }
-    from16(d, r);
+    static const uint8_t lane[8] = {0, 2, 4, 6, 8, 10, 12, 14};
+    pick16(d, a, b, lane);
 }
 static void g_pinth(q128* d, const q128* a, const q128* b) {
-    uint16_t x[8], y[8], r[8];
-    int i;
-    lanes16(a, x);
-    lanes16(b, y);
-    for (i = 0; i < 4; i++) {
-        r[2 * i] = y[i];
-        r[2 * i + 1] = x[4 + i];
-    }
-    from16(d, r);
+    static const uint8_t lane[8] = {0, 12, 1, 13, 2, 14, 3, 15};
+    pick16(d, a, b, lane);
 }
 static void g_pinteh(q128* d, const q128* a, const q128* b) {
-    uint16_t x[8], y[8], r[8];
-    int i;
-    lanes16(a, x);
-    lanes16(b, y);
-    for (i = 0; i < 4; i++) {
-        r[2 * i] = y[2 * i];
-        r[2 * i + 1] = x[2 * i];
-    }
-    from16(d, r);
+    static const uint8_t lane[8] = {0, 8, 2, 10, 4, 12, 6, 14};
+    pick16(d, a, b, lane);
 }
 static void g_pcpyld(q128* d, const q128* a, const q128* b) {
     q128 r = {{b->w[0], b->w[1], a->w[0], a->w[1]}};
@@ -333,26 +316,12 @@ static void g_prot3w(q128* d, const q128* a, const q128* b) {
     *d = r;
 }
 static void g_prevh(q128* d, const q128* a, const q128* b) {
-    uint16_t y[8], r[8];
-    int i;
-    (void)a;
-    lanes16(b, y);
-    for (i = 0; i < 4; i++) {
-        r[i] = y[3 - i];
-        r[4 + i] = y[7 - i];
-    }
-    from16(d, r);
+    static const uint8_t lane[8] = {3, 2, 1, 0, 7, 6, 5, 4};
+    pick16(d, a, b, lane);
 }
 static void g_pcpyh(q128* d, const q128* a, const q128* b) {
-    uint16_t y[8], r[8];
-    int i;
-    (void)a;
-    lanes16(b, y);
-    for (i = 0; i < 4; i++) {
-        r[i] = y[0];
-        r[4 + i] = y[4];
-    }
-    from16(d, r);
+    static const uint8_t lane[8] = {0, 0, 0, 0, 4, 4, 4, 4};
+    pick16(d, a, b, lane);
 }
 static void g_pext5(q128* d, const q128* a, const q128* b) {
     int i;

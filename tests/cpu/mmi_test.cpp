@@ -42,23 +42,34 @@ struct HiLoCase {
     Quad wantRd;
 };
 
+// Both halves of a quadword register, shown in hexadecimal when they differ.
+void ExpectQuad(const Quad& got, const Quad& want, const char* reg) {
+    EXPECT_EQ(got.lo, want.lo) << reg << " bits 0-63: " << std::hex << got.lo;
+    EXPECT_EQ(got.hi, want.hi) << reg << " bits 64-127: " << std::hex << got.hi;
+}
+
 class MmiTest : public CpuTest {
 protected:
+    // One word at kProgram over rs and rt, with rd holding UNTOUCHED.
+    void Arrange(uint32_t word, const Quad& rs, const Quad& rt) {
+        SetUp();
+        Load({word});
+        MipsCpu.gpr[RS] = rs;
+        MipsCpu.gpr[RT] = rt;
+        MipsCpu.gpr[RD] = UNTOUCHED;
+    }
+
     void RunPacked(std::initializer_list<PackedCase> cases) {
         for (const PackedCase& c : cases) {
             SCOPED_TRACE(c.what);
-            SetUp();
-            Load({c.word});
-            MipsCpu.gpr[RS] = c.rs;
-            MipsCpu.gpr[RT] = c.rt;
-            MipsCpu.gpr[RD] = UNTOUCHED;
+            Arrange(c.word, c.rs, c.rt);
             MipsCpu.gpr[GPR_HI] = UNTOUCHED;
             MipsCpu.gpr[GPR_LO] = UNTOUCHED;
             Step();
-            EXPECT_EQ(MipsCpu.gpr[RD].lo, c.want.lo) << std::hex << MipsCpu.gpr[RD].lo;
-            EXPECT_EQ(MipsCpu.gpr[RD].hi, c.want.hi) << std::hex << MipsCpu.gpr[RD].hi;
-            EXPECT_EQ(MipsCpu.gpr[GPR_HI].lo, UNTOUCHED.lo) << "HI is not a packed result's place";
-            EXPECT_EQ(MipsCpu.gpr[GPR_LO].hi, UNTOUCHED.hi);
+            ExpectQuad(MipsCpu.gpr[RD], c.want, "rd");
+            // HI and LO are no packed result's place.
+            ExpectQuad(MipsCpu.gpr[GPR_HI], UNTOUCHED, "HI");
+            ExpectQuad(MipsCpu.gpr[GPR_LO], UNTOUCHED, "LO");
             EXPECT_EQ(MipsCpu.pc, kProgram + 4);
             EXPECT_EQ(MipsCpu.runMode, 0);
         }
@@ -67,21 +78,13 @@ protected:
     void RunHiLo(std::initializer_list<HiLoCase> cases) {
         for (const HiLoCase& c : cases) {
             SCOPED_TRACE(c.what);
-            SetUp();
-            Load({c.word});
-            MipsCpu.gpr[RS] = c.rs;
-            MipsCpu.gpr[RT] = c.rt;
-            MipsCpu.gpr[RD] = UNTOUCHED;
+            Arrange(c.word, c.rs, c.rt);
             MipsCpu.gpr[GPR_HI] = c.hi;
             MipsCpu.gpr[GPR_LO] = c.lo;
             Step();
-            EXPECT_EQ(MipsCpu.gpr[GPR_HI].lo, c.wantHi.lo) << std::hex << MipsCpu.gpr[GPR_HI].lo;
-            EXPECT_EQ(MipsCpu.gpr[GPR_HI].hi, c.wantHi.hi) << std::hex << MipsCpu.gpr[GPR_HI].hi;
-            EXPECT_EQ(MipsCpu.gpr[GPR_LO].lo, c.wantLo.lo) << std::hex << MipsCpu.gpr[GPR_LO].lo;
-            EXPECT_EQ(MipsCpu.gpr[GPR_LO].hi, c.wantLo.hi) << std::hex << MipsCpu.gpr[GPR_LO].hi;
-            const Quad rd = c.writesRd ? c.wantRd : UNTOUCHED;
-            EXPECT_EQ(MipsCpu.gpr[RD].lo, rd.lo) << std::hex << MipsCpu.gpr[RD].lo;
-            EXPECT_EQ(MipsCpu.gpr[RD].hi, rd.hi) << std::hex << MipsCpu.gpr[RD].hi;
+            ExpectQuad(MipsCpu.gpr[GPR_HI], c.wantHi, "HI");
+            ExpectQuad(MipsCpu.gpr[GPR_LO], c.wantLo, "LO");
+            ExpectQuad(MipsCpu.gpr[RD], c.writesRd ? c.wantRd : UNTOUCHED, "rd");
             EXPECT_EQ(MipsCpu.pc, kProgram + 4);
         }
     }
@@ -364,8 +367,7 @@ TEST_F(MmiTest, ShiftAmountRegisterAndFunnelShift) {
         MipsCpu.gpr[RS] = BYTES_RS;
         MipsCpu.gpr[RT] = BYTES_RT;
         Step(2);
-        EXPECT_EQ(MipsCpu.gpr[RD].lo, c.want.lo) << std::hex << MipsCpu.gpr[RD].lo;
-        EXPECT_EQ(MipsCpu.gpr[RD].hi, c.want.hi) << std::hex << MipsCpu.gpr[RD].hi;
+        ExpectQuad(MipsCpu.gpr[RD], c.want, "rd");
         EXPECT_EQ(Reg(7), c.sa) << "MFSA reads back what MTSA wrote";
     }
 

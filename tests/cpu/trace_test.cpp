@@ -7,15 +7,30 @@ using namespace enc;
 
 namespace {
 
-using TraceTest = CpuTest;
-
 struct LineCase {
     uint32_t word;
     const char* line;
 };
 
-// Each word runs at 0x100008 with t0 = 0x80001234 and trace on; the line it
-// leaves is the first one in the Opcodes pane.
+struct TraceTest : CpuTest {
+    // Each word runs at 0x100008 with t0 = 0x80001234 and trace on; the line
+    // it leaves is the first one in the Opcodes pane.
+    template <size_t N>
+    void ExpectFirstLines(const LineCase (&cases)[N]) {
+        for (const LineCase& c : cases) {
+            SCOPED_TRACE(c.line);
+            SetUp();
+            Load({NOPW, NOPW, c.word, NOPW, NOPW, NOPW, NOPW, NOPW});
+            MipsCpu.pc = kProgram + 8;
+            Reg(8) = 0x80001234;
+            debug_op = 1;
+            Step();
+            ASSERT_FALSE(PaneLines(2).empty());
+            EXPECT_EQ(PaneLines(2)[0], c.line);
+        }
+    }
+};
+
 TEST_F(TraceTest, EachInstructionLeavesItsLine) {
     const LineCase cases[] = {
         {I(9, 29, 29, 0xFFE0), "00100008: addiu sp,sp,ffffffffffffffe0"},
@@ -76,17 +91,7 @@ TEST_F(TraceTest, EachInstructionLeavesItsLine) {
         // rd = rs: the line shows the target, read before the link overwrote it.
         {R(9, 8, 0, 8), "00100008: jalr t0,t0 with t0=80001234"},
     };
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        Load({NOPW, NOPW, c.word, NOPW, NOPW, NOPW, NOPW, NOPW});
-        MipsCpu.pc = kProgram + 8;
-        Reg(8) = 0x80001234;
-        debug_op = 1;
-        Step();
-        ASSERT_FALSE(PaneLines(2).empty());
-        EXPECT_EQ(PaneLines(2)[0], c.line);
-    }
+    ExpectFirstLines(cases);
 }
 
 constexpr uint32_t mmiWord(uint32_t function, uint32_t sub) { return Mmi(function, 4, 5, 6) | (sub << 6); }
@@ -127,17 +132,7 @@ TEST_F(TraceTest, TheRestOfTheSetLeavesLinesInItsGroupsStyle) {
         {(16u << 26) | (4u << 21) | (8u << 16) | (9u << 11), "00100008: mtc0 t0,Count,0"},
         {I(51, 0, 0, 0), "00100008: PREF"},
     };
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        Load({NOPW, NOPW, c.word, NOPW, NOPW, NOPW, NOPW, NOPW});
-        MipsCpu.pc = kProgram + 8;
-        Reg(8) = 0x80001234;
-        debug_op = 1;
-        Step();
-        ASSERT_FALSE(PaneLines(2).empty());
-        EXPECT_EQ(PaneLines(2)[0], c.line);
-    }
+    ExpectFirstLines(cases);
 }
 
 TEST_F(TraceTest, TakenBranchShowsItsLineThenTheSlotTwice) {

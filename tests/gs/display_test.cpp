@@ -13,6 +13,7 @@
 #include "gs/gs_snapshot.h"
 #include "memory/services.h"
 #include "support/capture.h"
+#include "support/gs_display_fixture.h"
 
 namespace {
 
@@ -37,32 +38,13 @@ int released = 0;
 std::string elfSeen;
 bool elfSeenNull = false;
 
-// Each test in a fresh working directory, with a local memory and display
-// circuit of its own and the services watched.
-class DisplayTest : public ::testing::Test {
+// Each test with the services watched.
+class DisplayTest : public GsDisplayFixture {
 protected:
-    std::vector<uint32_t> vram = std::vector<uint32_t>(VRAM_WORDS, 0);
-    DisplayMode mode{0, 0, 640, 480};
-    DisplayFb fb{0, 640, 1638, 0, 0, 0};
-    char oldDir[4096];
-    std::string dir;
-    // The module's own state, put back after the test.
-    uint8_t* savedVram = vRam;
-    uint32_t* savedVramUL = vRamUL;
-    DisplayMode* savedMode = gsmode;
-    DisplayFb* savedFb = gsdspfb;
+    DisplayTest() : GsDisplayFixture(DisplayMode{0, 0, 640, 480}, DisplayFb{0, 640, 1638, 0, 0, 0}) {}
 
     void SetUp() override {
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char pattern[] = "/tmp/zolv_gsdisplay_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        OpenTestDisplay();
-        vRamUL = vram.data();
-        vRam = reinterpret_cast<uint8_t*>(vram.data());
-        gsmode = &mode;
-        gsdspfb = &fb;
+        EnterScratch("/tmp/zolv_gsdisplay_XXXXXX");
         DXinit = 0;
         buffer = nullptr;
         ServicesReset();
@@ -76,21 +58,8 @@ protected:
         };
     }
     void TearDown() override {
-        GSclose();
+        LeaveScratch();
         ServicesReset();
-        vRamUL = savedVramUL;
-        vRam = savedVram;
-        gsmode = savedMode;
-        gsdspfb = savedFb;
-        conf = DisplayConfig{};
-        EXPECT_EQ(chdir(oldDir), 0);
-        EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
-    }
-    void writeIni(const std::string& text) {
-        FILE* f = fopen("zolv.ini", "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
     }
 };
 

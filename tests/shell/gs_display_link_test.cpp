@@ -15,58 +15,28 @@
 #include "shell/zolv_config.h"
 #include "shell/zolv_unattended.h"
 #include "support/capture.h"
+#include "support/gs_display_fixture.h"
 
 namespace {
 
-class GsDisplayLink : public ::testing::Test {
+class GsDisplayLink : public GsDisplayFixture {
 protected:
-    char oldDir[4096];
-    std::string dir;
-    // The module's own state, put back after the test.
-    uint8_t* savedVram = vRam;
-    uint32_t* savedVramUL = vRamUL;
-    DisplayMode* savedMode = gsmode;
-    DisplayFb* savedFb = gsdspfb;
-    std::vector<uint32_t> vram = std::vector<uint32_t>(VRAM_WORDS, 0);
-    DisplayMode mode{0, 0, 4, 4};
-    DisplayFb fb{0, 64, 16384, 0, 0, 0};
+    GsDisplayLink() : GsDisplayFixture(DisplayMode{0, 0, 4, 4}, DisplayFb{0, 64, 16384, 0, 0, 0}) {}
 
     void SetUp() override {
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        char pattern[] = "/tmp/zolv_gslink_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        OpenTestDisplay();
+        EnterScratch("/tmp/zolv_gslink_XXXXXX");
         SetUpTestPanes();
         zolvOptions = ZolvOptions{};
         zolvUnattended = ZolvUnattendedState{};
         ElfToExecute[0] = '\0';
         ElfPathRefused = 0;
-        vRamUL = vram.data();
-        vRam = reinterpret_cast<uint8_t*>(vram.data());
-        gsmode = &mode;
-        gsdspfb = &fb;
     }
     void TearDown() override {
-        GSclose();   // releases MainScreen through the shell's service
+        LeaveScratch();   // GSclose releases MainScreen through the shell's service
         EXPECT_EQ(MainScreen, nullptr);
-        vRamUL = savedVramUL;
-        vRam = savedVram;
-        gsmode = savedMode;
-        gsdspfb = savedFb;
-        conf = DisplayConfig{};
         zolvOptions = ZolvOptions{};
         zolvUnattended = ZolvUnattendedState{};
         ElfToExecute[0] = '\0';
-        EXPECT_EQ(chdir(oldDir), 0);
-        EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
-    }
-    void writeIni(const std::string& text) {
-        FILE* f = fopen("zolv.ini", "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
     }
     void makeMainScreen(int w, int h) {
         MainScreen = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
