@@ -43,6 +43,8 @@ inline unsigned long long tracePc() { return (unsigned long long)MipsCpu.pc; }
 // The common trace line: address, mnemonic, then register names with commas.
 void traceNames(const char* mnemonic, const char* a, const char* b);
 void traceNames(const char* mnemonic, const char* a, const char* b, const char* c);
+// The current instruction's rs and its immediate field, in hexadecimal.
+void traceRsImm(const char* mnemonic);
 
 // The branch-delay model of a taken branch or jump: shows its line, runs the
 // delay slot as one nested step, then continues at target whatever the slot did.

@@ -27,14 +27,14 @@ void MTSA() {
 
 void MTSAB() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mtsab %s,%4llx", tracePc(), gprName(d.rs), (unsigned long long)d.imm);
+    if (tracing()) traceRsImm("mtsab");
     MipsCpu.sa = ((uint32_t(gprLo(d.rs)) ^ uint32_t(d.imm)) & 15) * 8;
     next();
 }
 
 void MTSAH() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mtsah %s,%4llx", tracePc(), gprName(d.rs), (unsigned long long)d.imm);
+    if (tracing()) traceRsImm("mtsah");
     MipsCpu.sa = ((uint32_t(gprLo(d.rs)) ^ uint32_t(d.imm)) & 7) * 16;
     next();
 }

@@ -38,10 +38,6 @@ void traceRsRt(const char* mnemonic) {
     const DecodedInstruction& d = cur();
     traceNames(mnemonic, gprName(d.rs), gprName(d.rt));
 }
-void traceRsImm(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%4llx", tracePc(), mnemonic, gprName(d.rs), ull(d.imm));
-}
 
 int64_t rsSigned() { return int64_t(gprLo(cur().rs)); }
 int64_t rtSigned() { return int64_t(gprLo(cur().rt)); }

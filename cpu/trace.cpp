@@ -41,6 +41,10 @@ void traceNames(const char* mnemonic, const char* a, const char* b) {
 void traceNames(const char* mnemonic, const char* a, const char* b, const char* c) {
     traceLine("%8.8llx: %s %s,%s,%s", tracePc(), mnemonic, a, b, c);
 }
+void traceRsImm(const char* mnemonic) {
+    const DecodedInstruction& d = cur();
+    traceLine("%8.8llx: %s %s,%4llx", tracePc(), mnemonic, gprName(d.rs), (unsigned long long)d.imm);
+}
 
 void MipsCpuFormatRegLine(int i, char* line, size_t size) {
     if (i == MIPS_VIEW_SA_LINE) {
