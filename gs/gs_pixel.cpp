@@ -27,24 +27,3 @@ const std::array<PixelWriter, 12> drawPixelT = {
 };
 
 PixelWriter drawPixel = _drawPixel;
-
-bool alphaPassesFor(int32_t writer, uint32_t colour) {
-    const uint32_t aref = uint32_t(test->aref);
-    switch (writer) {
-    case PIXEL_NEVER: return alphaPasses<PIXEL_NEVER>(colour, aref);
-    case PIXEL_LESS: return alphaPasses<PIXEL_LESS>(colour, aref);
-    case PIXEL_LEQUAL: return alphaPasses<PIXEL_LEQUAL>(colour, aref);
-    case PIXEL_EQUAL: return alphaPasses<PIXEL_EQUAL>(colour, aref);
-    case PIXEL_GEQUAL: return alphaPasses<PIXEL_GEQUAL>(colour, aref);
-    case PIXEL_GREATER: return alphaPasses<PIXEL_GREATER>(colour, aref);
-    case PIXEL_NOTEQUAL: return alphaPasses<PIXEL_NOTEQUAL>(colour, aref);
-    default: return true;
-    }
-}
-
-int32_t selectDrawPixel() {
-    // ATST is a 3-bit field, so the index stays inside the filled slots.
-    const int32_t writer = test->ate == 1 ? (test->atst & 7) + 1 : PIXEL_ALWAYS;
-    drawPixel = drawPixelT[size_t(writer)];
-    return writer;
-}

@@ -45,7 +45,19 @@ inline bool alphaPasses(uint32_t colour, uint32_t aref) {
 
 // The same test with the writer known only at run time: for a colour that
 // is the same for every pixel of a primitive, decided once per primitive.
-bool alphaPassesFor(int32_t writer, uint32_t colour);
+inline bool alphaPassesFor(int32_t writer, uint32_t colour) {
+    const uint32_t aref = uint32_t(test->aref);
+    switch (writer) {
+    case PIXEL_NEVER: return alphaPasses<PIXEL_NEVER>(colour, aref);
+    case PIXEL_LESS: return alphaPasses<PIXEL_LESS>(colour, aref);
+    case PIXEL_LEQUAL: return alphaPasses<PIXEL_LEQUAL>(colour, aref);
+    case PIXEL_EQUAL: return alphaPasses<PIXEL_EQUAL>(colour, aref);
+    case PIXEL_GEQUAL: return alphaPasses<PIXEL_GEQUAL>(colour, aref);
+    case PIXEL_GREATER: return alphaPasses<PIXEL_GREATER>(colour, aref);
+    case PIXEL_NOTEQUAL: return alphaPasses<PIXEL_NOTEQUAL>(colour, aref);
+    default: return true;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Pixel writers: store `colour` at pixel (x, y) of the current frame buffer
@@ -68,7 +80,13 @@ extern PixelWriter drawPixel;                          // the selected writer
 
 // Points drawPixel at the writer the current TEST asks for and returns its
 // index, so that a drawer can pick its inlined loop with the same choice.
-int32_t selectDrawPixel();
+// Inline: every triangle makes this choice once.
+inline int32_t selectDrawPixel() {
+    // ATST is a 3-bit field, so the index stays inside the filled slots.
+    const int32_t writer = test->ate == 1 ? (test->atst & 7) + 1 : PIXEL_ALWAYS;
+    drawPixel = drawPixelT[size_t(writer)];
+    return writer;
+}
 
 // ---------------------------------------------------------------------------
 // Addresses and runs of words

@@ -42,18 +42,6 @@ void stepGSfanvertex() {
     for (int32_t i = 1; i < primC; i++) copySlot(gsvertex[i], gsvertex[i + 1]);
 }
 
-void vertexKick(bool draw) {
-    primC++;
-    const int32_t type = prim->type & 7;
-    if (primC < primTableC[type]) return;
-    if (draw && norender == 0) primTable[type](gsvertex);
-    switch (prim->type & 7) {
-    case 2: case 4: stepGSvertex(); break;
-    case 5: stepGSfanvertex(); break;
-    default: primC = 0; break;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Vertex preparation
 
@@ -152,13 +140,22 @@ void primLine(Vertex* queue) {
 }
 
 void primTriangle(Vertex* queue) {
-    std::array<Vertex, 3> v = prepared<3>(queue);
     if (prim->tme == 0) {
-        if (prim->iip == 1) drawTriangleG(v.data());
-        else if (test->zte == 1) drawTriangleF_Z(v.data());
-        else drawTriangleF(v.data());
+        // Untextured rasterisers read position, depth and colour only: the
+        // rest of each copy is left unset rather than copied.
+        Vertex v[3];
+        for (int32_t i = 0; i < 3; i++) {
+            v[i].x = queue[i].x - offset->ofx;
+            v[i].y = queue[i].y - offset->ofy;
+            v[i].z = queue[i].z;
+            v[i].rgba = queue[i].rgba;
+        }
+        if (prim->iip == 1) drawTriangleG(v);
+        else if (test->zte == 1) drawTriangleF_Z(v);
+        else drawTriangleF(v);
         return;
     }
+    std::array<Vertex, 3> v = prepared<3>(queue);
     if (prim->fst == 0)
         for (Vertex& p : v) STQtoUV(&p);
     const bool modulate = tex0->tfx == 0;

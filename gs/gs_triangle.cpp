@@ -157,14 +157,20 @@ template <uint32_t CARRY>
         // Prepared x and y are 12-bit register fields less a 12-bit offset,
         // u and v are 11-bit fields or held to +-16384 by the S/T/Q
         // conversion: the 16.16 forms, and the difference of two, fit 32 bits.
+        // Only the values the variant carries are read, so only those are
+        // converted (untextured triangles pass vertices without u and v).
         e.x = s.x * 65536;
         e.y = s.y;
-        e.u = s.u * 65536;
-        e.v = s.v * 65536;
-        e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
-        e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
-        e.B = int32_t(s.rgba & 0xff) << 16;
-        e.z = int64_t(s.z) << 16;
+        if constexpr ((CARRY & CARRY_UV) != 0) {
+            e.u = s.u * 65536;
+            e.v = s.v * 65536;
+        }
+        if constexpr ((CARRY & CARRY_RGB) != 0) {
+            e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
+            e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
+            e.B = int32_t(s.rgba & 0xff) << 16;
+        }
+        if constexpr ((CARRY & CARRY_Z) != 0) e.z = int64_t(s.z) << 16;
     }
 
     // The sort, step by step, so that equal rows are always ordered alike.
