@@ -32,11 +32,8 @@ inline void RecordGifHandOver(uint32_t* data, uint32_t count) {
 class DmaTest : public testing::Test {
 protected:
     void SetUp() override {
-        static bool panes = false;
-        if (!panes) SetUpTestPanes();
-        panes = true;
-        ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
-                    MipsBiosMemoryAlloc());
+        TestPanesOnce();
+        ASSERT_TRUE(AllocateGuestMemory());
         ZolvConnectDevices();
         MipsCpu = MipsCpuRecord{};
         MipsCpu.pc = 0x00100400;

@@ -33,10 +33,11 @@ struct Canvas {
     BlitOutput out() { return BlitOutput{data.data(), pitch + guard, w, h}; }
     // The row stride handed over is pitch + guard; only the first w pixels
     // of a row belong to the surface, the rest are guards.
-    uint8_t* at(int32_t x, int32_t y) { return data.data() + size_t(y) * (pitch + guard) + size_t(x) * bytes; }
-    uint32_t pixel(int32_t x, int32_t y) {
+    uint8_t* at(int32_t x, int32_t y) { return data.data() + offset(x, y); }
+    size_t offset(int32_t x, int32_t y) const { return size_t(y) * (pitch + guard) + size_t(x) * bytes; }
+    uint32_t pixel(int32_t x, int32_t y) const {
         uint32_t v = 0;
-        memcpy(&v, at(x, y), size_t(bytes));
+        memcpy(&v, data.data() + offset(x, y), size_t(bytes));
         return v;
     }
     bool guardsIntact() const {
@@ -96,6 +97,22 @@ TEST(Converters, DepthChoosesTheConverter) {
 // Word index of frame-buffer pixel (x, y) in a buffer of width `fbw` at 0.
 uint32_t word(uint32_t x, uint32_t y, uint32_t fbw) { return (y * fbw + x) & 0xFFFFFF; }
 
+// Every pixel of the w x h output against want(x, y), naming the first few
+// that differ; and the guard bytes around the output untouched.
+template <typename Want>
+void expectPixels(const Canvas& canvas, int32_t w, int32_t h, Want want) {
+    int wrong = 0;
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            const uint32_t expect = want(x, y);
+            if (canvas.pixel(x, y) != expect && wrong++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << canvas.pixel(x, y)
+                              << ", not " << expect;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(canvas.guardsIntact());
+}
+
 TEST(Converters, CentredCopyPlacesOrCutsTheRectangle) {
     struct Case { const char* what; int32_t rw, rh, outW, outH, ox, oy; };
     const Case cases[] = {
@@ -113,17 +130,10 @@ TEST(Converters, CentredCopyPlacesOrCutsTheRectangle) {
             ScrBlitFor(depth, false)(canvas.out(), BlitSource{vram.words.data(), 0, fbw},
                                      DisplayMode{0, 0, c.rw, c.rh}, c.outW, c.outH);
             const uint32_t untouched = depth == 32 ? 0xABABABABu : depth == 24 ? 0xABABABu : 0xABABu;
-            int wrong = 0;
-            for (int32_t y = 0; y < c.outH; y++)
-                for (int32_t x = 0; x < c.outW; x++) {
-                    const bool inside = x >= c.ox && x < c.ox + c.rw && y >= c.oy && y < c.oy + c.rh;
-                    const uint32_t want = inside ? expected(depth, word(x - c.ox, y - c.oy, fbw)) : untouched;
-                    if (canvas.pixel(x, y) != want && wrong++ < 3)
-                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << canvas.pixel(x, y)
-                                      << ", not " << want;
-                }
-            EXPECT_EQ(wrong, 0);
-            EXPECT_TRUE(canvas.guardsIntact());
+            expectPixels(canvas, c.outW, c.outH, [&](int32_t x, int32_t y) {
+                const bool inside = x >= c.ox && x < c.ox + c.rw && y >= c.oy && y < c.oy + c.rh;
+                return inside ? expected(depth, word(x - c.ox, y - c.oy, fbw)) : untouched;
+            });
         }
 }
 
@@ -145,15 +155,9 @@ TEST(Converters, StretchedCopyScalesByWholeSteps) {
                                     DisplayMode{0, 0, c.rw, c.rh}, c.outW, c.outH);
             const uint32_t sx = uint32_t(c.rw) * 65536 / uint32_t(c.outW);
             const uint32_t sy = uint32_t(c.rh) * 65536 / uint32_t(c.outH);
-            int wrong = 0;
-            for (int32_t j = 0; j < c.outH; j++)
-                for (int32_t i = 0; i < c.outW; i++) {
-                    const uint32_t want = expected(depth, word((uint32_t(i) * sx) >> 16, (uint32_t(j) * sy) >> 16, fbw));
-                    if (canvas.pixel(i, j) != want && wrong++ < 3)
-                        ADD_FAILURE() << "pixel (" << i << ", " << j << ")";
-                }
-            EXPECT_EQ(wrong, 0);
-            EXPECT_TRUE(canvas.guardsIntact());
+            expectPixels(canvas, c.outW, c.outH, [&](int32_t i, int32_t j) {
+                return expected(depth, word((uint32_t(i) * sx) >> 16, (uint32_t(j) * sy) >> 16, fbw));
+            });
         }
     // The halving case, spelled out: output (i, j) shows display pixel (2i, 2j).
     Canvas canvas(320, 240, 4);

@@ -29,11 +29,8 @@ void recordGsWrite64(uint32_t address, uint32_t lo, uint32_t hi) {
 class DmaKernelCalls : public testing::Test {
 protected:
     void SetUp() override {
-        static bool panes = false;
-        if (!panes) SetUpTestPanes();
-        panes = true;
-        ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
-                    MipsBiosMemoryAlloc());
+        TestPanesOnce();
+        ASSERT_TRUE(AllocateGuestMemory());
         // Main RAM of exactly 32 MB, so that a read past its end is caught.
         ram.assign(MAIN_RAM_SIZE, 0);
         allocated = MipsMemory;

@@ -5,6 +5,7 @@
 #include "kernel/ps2bios.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_config.h"
+#include "support/capture.h"
 #include "syscall_test_util.h"
 
 namespace {
@@ -35,8 +36,7 @@ class SyscallTable : public testing::Test {
 protected:
     void SetUp() override {
         // The DMA calls read and write D_STAT through the address map.
-        ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
-                    MipsBiosMemoryAlloc());
+        ASSERT_TRUE(AllocateGuestMemory());
         ResetCpuForSyscall(kPc);
         debug_print_syscall = 0;
         Ps2Bios.semaCount = 0;

@@ -9,19 +9,10 @@
 #include "memory/r5900_memory.h"
 #include "support/capture.h"
 
-// The panes are made once per process: making them again would drop the
-// lines of the earlier ones without releasing them.
-inline void TestPanesOnce() {
-    static bool made = false;
-    if (!made) SetUpTestPanes();
-    made = true;
-}
-
 class GuestMemory : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
-                    MipsBiosMemoryAlloc());
+        ASSERT_TRUE(AllocateGuestMemory());
         TestPanesOnce();
         MipsCpu.runMode = 0;
     }

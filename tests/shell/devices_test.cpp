@@ -7,6 +7,7 @@
 #include "memory/device_routes.h"
 #include "memory/r5900_memory.h"
 #include "shell/zolv_devices.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ uint64_t loadWord(uint32_t address) {
 }
 
 TEST(Devices, ConnectingReachesTheGsModuleAndTheDmaController) {
-    ASSERT_TRUE(MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() &&
-                MipsBiosMemoryAlloc());
+    ASSERT_TRUE(AllocateGuestMemory());
     ASSERT_EQ(GSinit(), 0);
     DmaState = DmaStateRecord{};
 

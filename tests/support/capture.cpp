@@ -1,5 +1,6 @@
 #include "support/capture.h"
 #include "font/bfont.h"
+#include "memory/r5900_memory.h"
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 
@@ -84,4 +85,14 @@ BFont* MakeStripFont(const std::vector<int>& widths, int height, Uint32 ink) {
         x += gw + 1;
     }
     return LoadFontFromSurface(s.release());
+}
+
+void TestPanesOnce() {
+    static bool made = false;
+    if (!made) SetUpTestPanes();
+    made = true;
+}
+
+bool AllocateGuestMemory() {
+    return MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc() && MipsGSAreaMemoryAlloc() && MipsBiosMemoryAlloc();
 }

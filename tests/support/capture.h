@@ -11,6 +11,13 @@
 // surfaces and all placed at (0, 0), releasing the panes of an earlier call.
 void SetUpTestPanes();   // also installs the shell's services
 
+// The panes made once per process: making them again would drop the lines of
+// the earlier ones without releasing them.
+void TestPanesOnce();
+
+// The four guest memory blocks allocated; false when one could not be.
+bool AllocateGuestMemory();
+
 // Everything written to a temporary stream; closes it.
 std::string ReadAndCloseStream(FILE* f);
 
