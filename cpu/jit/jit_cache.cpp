@@ -34,7 +34,7 @@ void protect(bool w) {
 
 // enter(entry, steps): saves the callee-saved registers the blocks use, loads
 // their fixed values and jumps to the block. The exit routine stores the
-// steps left and returns to enter's caller.
+// steps left and the instruction count and returns to enter's caller.
 bool emitRoutines() {
     using namespace Xbyak::util;
     Xbyak::CodeGenerator g(4096, base);
@@ -52,10 +52,12 @@ bool emitRoutines() {
     g.mov(rax, reinterpret_cast<uintptr_t>(&MipsMemory));
     g.mov(r13, qword[rax]);
     g.mov(r14, reinterpret_cast<uintptr_t>(&MipsCodeWatch[0]));
+    g.mov(r15, qword[rbx + OFF_IC]);
     g.jmp(rdi);
     g.align(16);
     exitRoutine = g.getCurr();
     g.mov(qword[rbp + int32_t(offsetof(Runtime, stepsLeft))], r12);
+    g.mov(qword[rbx + OFF_IC], r15);
     g.add(rsp, 8);
     g.pop(r15);
     g.pop(r14);
