@@ -34,6 +34,9 @@ struct EdgeVertex {
 struct RowValues {
     uint32_t u, v, R, G, B;
     uint64_t z;
+#if defined(__SSE2__)
+    __m128i xrgb;   // Gouraud rows: lanes x (unused), R, G, B
+#endif
 };
 
 // One edge of the triangle, in the row the walk is on: x in 16.16 and, on
@@ -96,12 +99,81 @@ template <uint32_t CARRY>
     if constexpr ((CARRY & CARRY_Z) != 0) e.z += e.dz;
 }
 
+
 // Change of each carried value from one pixel of a row to the next; the same
 // over the whole triangle.
 struct PixelSteps {
     int32_t delta_right_u, delta_right_v, delta_right_R, delta_right_G, delta_right_B;
     int64_t delta_right_z;
 };
+
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline uint32_t edgeX(const Edge<CARRY>& e) { return e.x; }
+
+// The values of a row's first pixel, `skip` pixels right of the left edge.
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline RowValues rowStart(const Edge<CARRY>& e, uint32_t skip, const PixelSteps& d) {
+    RowValues val{};
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        val.u = e.u + skip * uint32_t(d.delta_right_u);
+        val.v = e.v + skip * uint32_t(d.delta_right_v);
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        val.R = e.R + skip * uint32_t(d.delta_right_R);
+        val.G = e.G + skip * uint32_t(d.delta_right_G);
+        val.B = e.B + skip * uint32_t(d.delta_right_B);
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0) val.z = e.z + uint64_t(skip) * uint64_t(d.delta_right_z);
+    return val;
+}
+
+#if defined(__SSE2__)
+// A Gouraud edge keeps x and the three channels side by side, lanes x, R,
+// G, B, so that a row step is one vector addition. The lanes wrap as the
+// scalar fields do.
+template <>
+struct Edge<CARRY_RGB> {
+    __m128i v, dv;
+};
+
+template <>
+[[gnu::always_inline]] inline Edge<CARRY_RGB> edgeBetween<CARRY_RGB>(const EdgeVertex& a, const EdgeVertex& b,
+                                                                     int32_t h, uint32_t rows) {
+    const uint32_t dx = perRow(a.x, b.x, h), dR = perRow(a.R, b.R, h), dG = perRow(a.G, b.G, h),
+                   dB = perRow(a.B, b.B, h);
+    Edge<CARRY_RGB> e;
+    e.dv = _mm_setr_epi32(int32_t(dx), int32_t(dR), int32_t(dG), int32_t(dB));
+    e.v = _mm_setr_epi32(int32_t(uint32_t(a.x) + rows * dx), int32_t(uint32_t(a.R) + rows * dR),
+                         int32_t(uint32_t(a.G) + rows * dG), int32_t(uint32_t(a.B) + rows * dB));
+    return e;
+}
+
+template <>
+[[gnu::always_inline]] inline void stepRow<CARRY_RGB>(Edge<CARRY_RGB>& e) { e.v = _mm_add_epi32(e.v, e.dv); }
+
+template <>
+[[gnu::always_inline]] inline uint32_t edgeX<CARRY_RGB>(const Edge<CARRY_RGB>& e) {
+    return uint32_t(_mm_cvtsi128_si32(e.v));
+}
+
+template <>
+[[gnu::always_inline]] inline RowValues rowStart<CARRY_RGB>(const Edge<CARRY_RGB>& e, uint32_t skip,
+                                                           const PixelSteps& d) {
+    RowValues val;
+    val.xrgb = e.v;
+    if (skip != 0) {   // only rows cut by the scissor's left column
+        const auto lane = [&](int32_t i) {
+            return uint32_t(_mm_cvtsi128_si32(i == 1   ? _mm_shuffle_epi32(e.v, 0x55)
+                                              : i == 2 ? _mm_shuffle_epi32(e.v, 0xaa)
+                                                       : _mm_shuffle_epi32(e.v, 0xff)));
+        };
+        val.xrgb = _mm_setr_epi32(0, int32_t(lane(1) + skip * uint32_t(d.delta_right_R)),
+                                  int32_t(lane(2) + skip * uint32_t(d.delta_right_G)),
+                                  int32_t(lane(3) + skip * uint32_t(d.delta_right_B)));
+    }
+    return val;
+}
+#endif
 
 // Change per pixel along a row of a value that is c1, c2, c3 at P1, P2, P3:
 // the difference between the long edge and P2 on P2's row over the distance
@@ -234,27 +306,12 @@ void walkTriangle(const Vertex* in, Row&& row) {
     for (;;) {
         const int32_t stop = y < split ? std::min(split - 1, last) : last;
         for (; y <= stop; y++) {
-            const int32_t xmin = int32_t(left.x) >> 16;
+            const int32_t xmin = int32_t(edgeX(left)) >> 16;
             const int32_t xmax = std::min((int32_t(right.x) >> 16) - 1, clip.x1);
             const int32_t x = std::max(xmin, clip.x0);
-            if (x <= xmax) {
-                // Columns left of the window advance the values as if they
-                // had been stepped pixel by pixel.
-                const uint32_t skip = uint32_t(x - xmin);
-                RowValues val{};
-                if constexpr ((CARRY & CARRY_UV) != 0) {
-                    val.u = left.u + skip * uint32_t(d.delta_right_u);
-                    val.v = left.v + skip * uint32_t(d.delta_right_v);
-                }
-                if constexpr ((CARRY & CARRY_RGB) != 0) {
-                    val.R = left.R + skip * uint32_t(d.delta_right_R);
-                    val.G = left.G + skip * uint32_t(d.delta_right_G);
-                    val.B = left.B + skip * uint32_t(d.delta_right_B);
-                }
-                if constexpr ((CARRY & CARRY_Z) != 0)
-                    val.z = left.z + uint64_t(skip) * uint64_t(d.delta_right_z);
-                row(y, x, xmax - x + 1, val, d);
-            }
+            // Columns left of the window advance the values as if they had
+            // been stepped pixel by pixel.
+            if (x <= xmax) row(y, x, xmax - x + 1, rowStart(left, uint32_t(x - xmin), d), d);
             stepRow(left);
             stepRow(right);
         }
@@ -373,10 +430,16 @@ struct GouraudRow {
     void prepare(const PixelSteps&) {}
 #endif
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
-        uint32_t r = val.R, g = val.G, b = val.B;
         const uint32_t f = (rows.frame(y) + uint32_t(x)) & VRAM_WORD_MASK;
         uint32_t count = uint32_t(n);
         if (f + count > VRAM_WORDS) {
+#if defined(__SSE2__)
+            uint32_t r = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0x55)));
+            uint32_t g = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xaa)));
+            uint32_t b = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xff)));
+#else
+            uint32_t r = val.R, g = val.G, b = val.B;
+#endif
             const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                            db = uint32_t(d.delta_right_B);
             for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db)
@@ -387,14 +450,16 @@ struct GouraudRow {
 #if defined(__SSE2__)
         // Four pixels a step, also for the last one to three, of which only
         // the pixels inside the row are stored.
-        __m128i vr = _mm_add_epi32(_mm_set1_epi32(int32_t(r)), offR);
-        __m128i vg = _mm_add_epi32(_mm_set1_epi32(int32_t(g)), offG);
-        __m128i vb = _mm_add_epi32(_mm_set1_epi32(int32_t(b)), offB);
-        const __m128i mr = _mm_set1_epi32(0xff0000), mg = _mm_set1_epi32(0xff00), mb = _mm_set1_epi32(0xff);
+        __m128i vr = _mm_add_epi32(_mm_shuffle_epi32(val.xrgb, 0x55), offR);
+        __m128i vg = _mm_add_epi32(_mm_shuffle_epi32(val.xrgb, 0xaa), offG);
+        __m128i vb = _mm_add_epi32(_mm_shuffle_epi32(val.xrgb, 0xff), offB);
+        // Each channel's byte is bits 16-23 of its lanes: one mask serves
+        // all three, shifted into place after it.
+        const __m128i byte2 = _mm_set1_epi32(0xff0000);
         const auto pixels = [&] {
-            return _mm_or_si128(_mm_and_si128(vr, mr),
-                                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vg, 8), mg),
-                                             _mm_and_si128(_mm_srli_epi32(vb, 16), mb)));
+            return _mm_or_si128(_mm_and_si128(vr, byte2),
+                                _mm_or_si128(_mm_srli_epi32(_mm_and_si128(vg, byte2), 8),
+                                             _mm_srli_epi32(_mm_and_si128(vb, byte2), 16)));
         };
         for (; count >= 4; count -= 4, to += 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pixels());
@@ -411,6 +476,7 @@ struct GouraudRow {
         }
         if ((count & 1) != 0) *to = uint32_t(_mm_cvtsi128_si32(out));
 #else
+        uint32_t r = val.R, g = val.G, b = val.B;
         const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                        db = uint32_t(d.delta_right_B);
         for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db) to[i] = gouraudPixel(r, g, b);
