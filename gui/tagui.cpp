@@ -122,6 +122,7 @@ int taGUI_Init(taGUIcontext* gui) {
     gui->IdleProc = taGUI_defaultIdleProc;
     gui->PlacePanes = nullptr;
     gui->eventPollTurns = 1;
+    gui->drawsPanes = 1;
     gui->running = 1;
     gui->ClearScreen(gui);
     return 1;
@@ -169,25 +170,31 @@ static bool contentRedrawDue() {
     return true;
 }
 
+// Redraws what changed since the last turn: the whole window after a layout
+// change, else the panes whose content changed, when a redraw is due.
+static void redrawChanged(taGUIcontext* gui) {
+    bool anyContent = false, anyLayout = false;
+    for (uint32_t i = 0; i < gui->widgetCount; i++) {
+        taGUIwidget& w = gui->widgets[i];
+        anyContent |= w.contentDirty == 1;
+        if (w.redrawAll == 1) {
+            anyLayout = true;
+            w.redrawAll = 0;
+        }
+    }
+    // Asked every turn: a change of display mode (F4) may replace the
+    // display surface, and a pointer kept from before would dangle.
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (anyContent && !anyLayout && contentRedrawDue()) partialRedraw(gui, display);
+    if (anyLayout) fullRedraw(gui, display);
+}
+
 void taGUI_MainLoop(taGUIcontext* gui) {
     if (gui->running != 1) return;
     uint32_t turnsSincePoll = 0;
     do {
         gui->IdleProc();
-        bool anyContent = false, anyLayout = false;
-        for (uint32_t i = 0; i < gui->widgetCount; i++) {
-            taGUIwidget& w = gui->widgets[i];
-            anyContent |= w.contentDirty == 1;
-            if (w.redrawAll == 1) {
-                anyLayout = true;
-                w.redrawAll = 0;
-            }
-        }
-        // Asked every turn: a change of display mode (F4) may replace the
-        // display surface, and a pointer kept from before would dangle.
-        SDL_Surface* display = SDL_GetVideoSurface();
-        if (anyContent && !anyLayout && contentRedrawDue()) partialRedraw(gui, display);
-        if (anyLayout) fullRedraw(gui, display);
+        if (gui->drawsPanes) redrawChanged(gui);
         if (++turnsSincePoll >= gui->eventPollTurns) {
             turnsSincePoll = 0;
             SDL_Event event;

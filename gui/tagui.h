@@ -29,6 +29,10 @@ struct taGUIcontext {
     // turn). A caller whose turns take a microsecond polls less often, since
     // a poll costs about as much as such a turn.
     uint32_t eventPollTurns;
+    // 1 after taGUI_Init. 0: the panes are never drawn or copied to the
+    // display (a run on SDL's dummy driver, whose display nobody sees); the
+    // loop still runs the idle procedure and polls events.
+    uint8_t drawsPanes;
 };
 
 extern taGUIcontext ZolvGUI;

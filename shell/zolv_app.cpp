@@ -58,6 +58,9 @@ int ZolvMain() {
     // A recompiled turn of 1000 steps takes about a microsecond, as long as
     // asking SDL for events; every 16th turn is still far quicker than a key.
     if (zolvCpuEngine == ZOLV_CPU_RECOMPILER) ZolvGUI.eventPollTurns = 16;
+    // A headless run's display is SDL's dummy one: drawing the panes into it
+    // would only cost time.
+    if (zolvOptions.headless) ZolvGUI.drawsPanes = 0;
     ZolvGUI.IdleProc = taGUI_ZolvInitProc;
     ZolvGUI.MainLoop(&ZolvGUI);
 

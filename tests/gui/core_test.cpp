@@ -182,6 +182,24 @@ TEST_F(GuiTest, ATurnWithoutFlagsDrawsAndCopiesNothing) {
     EXPECT_EQ(RGBAt(gui.workSurface, 100, 500), 0x010203u);
 }
 
+TEST_F(GuiTest, WithoutPaneDrawingNeitherContentNorLayoutIsDrawn) {
+    settle();
+    gui.drawsPanes = 0;
+    paint(display, kSentinel);
+    paint(gui.workSurface, 0x010203);
+    gui.widgets[1].AddText(&gui.widgets[1], "hello");
+    gui.widgets[0].redrawAll = 1;
+    runTurns(3);
+    gui.drawsPanes = 1;
+    EXPECT_EQ(turnsRun, 3);   // the idle procedure still runs every turn
+    EXPECT_EQ(RGBAt(display, 200, 500), kSentinel);
+    EXPECT_EQ(RGBAt(display, 790, 300), kSentinel);
+    EXPECT_EQ(RGBAt(gui.workSurface, 200, 500), 0x010203u);
+    // Drawing switched on again shows what was asked for meanwhile.
+    runTurns(1);
+    EXPECT_EQ(RGBAt(display, 790, 300), kBackground);
+}
+
 TEST_F(GuiTest, NewContentRedrawsAndCopiesOnlyThatPane) {
     settle();
     paint(display, kSentinel);
