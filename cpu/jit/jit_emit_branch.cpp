@@ -92,29 +92,34 @@ uint64_t branchTarget(const BranchInfo& b, const Insn& branch) {
     return b.target == Target::Relative ? branch.pc + uint64_t(branch.d->disp) : branch.d->target;
 }
 
-// Straight back to the start of the block's loop version, with the
-// registers where the loop keeps them; when the batch ends here the
-// dispatcher gets them in the record, pc and the last instruction's record.
+// Straight back to the block's loop version, with the registers where the
+// loop keeps them. The first pass goes to its budget test; later passes
+// count their steps into the biased r12 and go on while another pass fits,
+// else hand the rest of the batch to the dispatcher.
 void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target, LoopEntry& loop) {
+    auto& g = c.g;
+    const uint32_t pending = p.instrs - p.flushed;
     if (!loop.recorded) {
         loop.recorded = true;
         loop.regs = c.regs;
         loop.known = c.known;
-    } else {
-        emitReconcile(c, loop.regs);
+        if (pending) g.add(r15, pending);
+        emitStepsTaken(c, p);
+        g.jmp(*loop.entry, Xbyak::CodeGenerator::T_NEAR);
+        return;
     }
-    const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(r15, pending);
-    c.g.sub(r12d, p.steps);
-    c.g.jnz(*loop.entry, Xbyak::CodeGenerator::T_NEAR);
-    // The batch ends here.
+    emitReconcile(c, loop.regs);
+    if (pending) g.add(r15, pending);
+    g.sub(r12d, p.steps);
+    g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);
+    g.add(r12d, p.bias);
     emitWriteBack(c, c.regs);
     emitLastExecuted(c, last);
-    c.g.mov(rax, target);
-    c.g.mov(c.g.qword[rbx + OFF_PC], rax);
-    c.g.mov(c.g.dword[rbp + int32_t(offsetof(Runtime, reason))], EXIT_OTHER);
-    c.g.mov(c.g.qword[rbp + int32_t(offsetof(Runtime, linkSite))], 0);
-    c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
+    g.mov(rax, target);
+    g.mov(g.qword[rbx + OFF_PC], rax);
+    g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_SHORT);
+    g.mov(g.qword[rtAt(offsetof(Runtime, linkSite))], 0);
+    g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
 }
 
 void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop) {
@@ -133,7 +138,7 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     // Taken: target and link settled, then the slot, then on to the target.
     if (b.target == Target::Register) {
         readGpr(c, rax, d.rs);
-        g.mov(g.qword[rbp + int32_t(offsetof(Runtime, jumpTarget))], rax);
+        g.mov(g.qword[rtAt(offsetof(Runtime, jumpTarget))], rax);
     }
     if (b.link) {
         const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;

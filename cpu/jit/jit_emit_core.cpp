@@ -29,12 +29,12 @@ constexpr int32_t OFF_RT_TARGET = int32_t(offsetof(Runtime, jumpTarget));
 void jumpToExit(Ctx& c) { c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR); }
 
 void setReason(Ctx& c, uint32_t reason, uint64_t site) {
-    c.g.mov(dword[rbp + OFF_RT_REASON], reason);
+    c.g.mov(dword[rtAt(OFF_RT_REASON)], reason);
     if (site == 0) {
-        c.g.mov(qword[rbp + OFF_RT_SITE], 0);
+        c.g.mov(qword[rtAt(OFF_RT_SITE)], 0);
     } else {
         c.g.mov(rax, site);
-        c.g.mov(qword[rbp + OFF_RT_SITE], rax);
+        c.g.mov(qword[rtAt(OFF_RT_SITE)], rax);
     }
 }
 
@@ -65,8 +65,14 @@ void emitFlushCount(Ctx& c, PathState& p) {
     p.flushed = p.instrs;
 }
 
+void emitStepsTaken(Ctx& c, const PathState& p) {
+    const int32_t delta = int32_t(p.steps) - int32_t(p.bias);
+    if (delta >= 0) c.g.sub(r12d, uint32_t(delta));
+    else c.g.add(r12d, uint32_t(-delta));
+}
+
 void emitAccount(Ctx& c, const PathState& p) {
-    if (p.steps) c.g.sub(r12d, p.steps);
+    if (p.steps != p.bias) emitStepsTaken(c, p);
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(r15, pending);
 }
@@ -101,7 +107,7 @@ void emitStaleMessageIfAny(Ctx& c, const Insn& insn) {
 
 void emitSetPcToTarget(Ctx& c, const Where& w) {
     if (w.targetSaved) {
-        c.g.mov(rax, qword[rbp + OFF_RT_TARGET]);
+        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
         c.g.mov(qword[rbx + OFF_PC], rax);
     } else {
         c.g.mov(rax, w.target);
@@ -113,7 +119,7 @@ void emitExitOther(Ctx& c, const PathState& p, uint32_t reason, uint64_t pauseSt
     emitAccount(c, p);
     if (reason == EXIT_PAUSED) {
         c.g.mov(rax, pauseStepPc);
-        c.g.mov(qword[rbp + OFF_RT_PAUSE], rax);
+        c.g.mov(qword[rtAt(OFF_RT_PAUSE)], rax);
     }
     setReason(c, reason, 0);
     jumpToExit(c);
@@ -127,7 +133,7 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
     Xbyak::Label& other = c.label();
     c.g.cmp(byte[rbx + OFF_RUNMODE], 0);
     c.g.jne(paused, Xbyak::CodeGenerator::T_NEAR);
-    c.g.cmp(byte[rbp + OFF_RT_BREAK], 0);
+    c.g.cmp(byte[rtAt(OFF_RT_BREAK)], 0);
     c.g.jne(other, Xbyak::CodeGenerator::T_NEAR);
     // A kernel call or a DMA transfer may have started a completion handler,
     // whose steps the dispatcher leaves to the run procedure's stepper.
@@ -157,7 +163,7 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
     emitSpill(c);
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(r15, pending);
-    c.g.sub(r12d, p.steps);
+    emitStepsTaken(c, p);
     Xbyak::Label& batchDone = c.label();
     c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
     const uint64_t site = reinterpret_cast<uintptr_t>(c.g.getCurr());
@@ -182,11 +188,11 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last) {
     emitSpill(c);
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(r15, pending);
-    c.g.sub(r12d, p.steps);
+    emitStepsTaken(c, p);
     Xbyak::Label& dynamic = c.label();
     Xbyak::Label& batchDone = c.label();
     c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
-    c.g.mov(rax, qword[rbp + OFF_RT_TARGET]);
+    c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
     c.g.mov(rcx, table.range.start);
     c.g.sub(rax, rcx);
     c.g.mov(rcx, table.range.count * 4);
@@ -204,7 +210,7 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last) {
         c.g.L(batchDone);
         c.g.L(dynamic);
         emitLastExecuted(c, lastInsn);
-        c.g.mov(rax, qword[rbp + OFF_RT_TARGET]);
+        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
         c.g.mov(qword[rbx + OFF_PC], rax);
         setReason(c, EXIT_OTHER, 0);
         jumpToExit(c);
@@ -320,16 +326,18 @@ int32_t compileBlock(uint64_t pc) {
             // the registers the first pass left cached, which stay in host
             // registers from pass to pass.
             const bool selfLoop = branch && branchTarget(*branch, plan[plan.size() - 2]) == pc;
-            LoopEntry loop{&c.label(), false, {}, 0};
+            LoopEntry loop{&c.label(), &c.label(), maxSteps, false, {}, 0};
             emitStraightLine(c, plan, branch, selfLoop ? &loop : nullptr);
             if (selfLoop && loop.recorded) {
                 g.L(*loop.entry);
-                c.path = PathState{0, 0, 0};
+                c.path = PathState{0, 0, 0, maxSteps};
                 c.known = loop.known;
                 c.regs = loop.regs;
                 Xbyak::Label& loopShort = c.label();
                 g.cmp(r12d, maxSteps);
                 g.jb(loopShort, Xbyak::CodeGenerator::T_NEAR);
+                g.sub(r12d, maxSteps);
+                g.L(*loop.body);
                 const RegCache atEntry = loop.regs;
                 c.cold.push_back([&c, &loopShort, pc, atEntry] {
                     c.g.L(loopShort);

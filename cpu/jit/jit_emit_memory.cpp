@@ -113,7 +113,7 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     static_assert(kPlainStart % (1u << CODE_WATCH_PAGE_BITS) == 0, "the page index folds the offset");
     g.mov(edx, ecx);
     g.shr(edx, CODE_WATCH_PAGE_BITS);
-    g.cmp(g.byte[r14 + rdx + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS)], 0);
+    g.cmp(g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
     g.jne(watched, NEAR);
     g.L(join);
     emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
@@ -131,7 +131,7 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
         c.g.mov(rax, reinterpret_cast<uintptr_t>(&noteStore));
         c.g.call(rax);
         Xbyak::Label& broke = c.label();
-        c.g.cmp(c.g.byte[rbp + int32_t(offsetof(Runtime, breakRequested))], 0);
+        c.g.cmp(c.g.byte[rtAt(offsetof(Runtime, breakRequested))], 0);
         c.g.jne(broke, NEAR);
         emitReload(c, state);
         c.g.jmp(join, NEAR);

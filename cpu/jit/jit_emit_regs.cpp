@@ -9,9 +9,9 @@ using namespace Xbyak::util;
 
 namespace {
 
-// All caller-saved, so any call out loses them: the cache is written back
-// before and forgotten or reloaded after.
-const Xbyak::Reg64 kPool[kPoolSize] = {rsi, rdi, r8, r9, r10, r11};
+// A call out may lose the caller-saved ones and change any guest register:
+// the cache is written back before and forgotten or reloaded after.
+const Xbyak::Reg64 kPool[kPoolSize] = {rsi, rdi, r8, r9, r10, r11, rbp, r14};
 
 Xbyak::Address home(uint32_t r) { return Xbyak::util::qword[rbx + gprOffset(r)]; }
 

@@ -24,7 +24,7 @@ enum ExitReason : uint32_t {
     EXIT_OTHER = 3,    // pc set by the guest (indirect jump, kernel call ...)
 };
 
-// Shared between translated code (rbp points at it) and the dispatcher.
+// Shared between translated code and the dispatcher.
 struct Runtime {
     uint8_t breakRequested;   // translations were dropped: leave after this step
     uint32_t reason;
@@ -36,12 +36,18 @@ struct Runtime {
 extern Runtime rt;
 extern JitStats stats;
 
+// Translated code reaches the runtime record and the watched-code page bytes
+// through rbx, at their distance from the CPU record (all three live in the
+// program's data, well within 2 GB of each other: cacheReady checks it).
+extern int32_t rtDistance;
+extern int32_t watchDistance;
+inline Xbyak::RegExp rtAt(size_t field) { return Xbyak::util::rbx + (rtDistance + int32_t(field)); }
+
 // Host registers while translated code runs.
 //   rbx  the CPU record         r12  steps left in the batch
-//   r13  main RAM               r14  the watched-code page bytes
-//   rbp  the runtime record     r15  instructionCount (the record's copy is
+//   r13  main RAM               r15  instructionCount (the record's copy is
 //                                    written at calls out and at the exit)
-//   rsi, rdi, r8-r11  guest registers (see RegCache)
+//   rsi, rdi, r8-r11, rbp, r14  guest registers (see RegCache)
 //   rax, rcx, rdx     scratch
 // Only the fixed ones survive a call out.
 
@@ -111,10 +117,14 @@ struct Insn {
 
 // Steps and instructions done along one path through the block, and how
 // many of those instructions were already added to instructionCount.
+// Inside a loop's later passes r12 holds the steps left minus `bias` (the
+// steps a pass may need), so that one subtraction both counts a pass and
+// says whether another fits.
 struct PathState {
     uint32_t steps;
     uint32_t instrs;
     uint32_t flushed;
+    uint32_t bias;
 };
 
 // Where an instruction stands: the step it belongs to and what follows it.
@@ -132,7 +142,7 @@ struct Where {
 // dirty until it goes back into the CPU record, which happens before every
 // call out and at every way out of the block. Code that branches away (cold
 // paths, exits) takes a copy of the state at its branch.
-constexpr int kPoolSize = 6;
+constexpr int kPoolSize = 8;
 constexpr int kGuestRegs = 34;
 struct RegCache {
     std::array<int8_t, kGuestRegs> slotOf;   // pool slot of guest r, -1 none
@@ -153,7 +163,7 @@ struct Ctx {
     uint64_t known = 0;
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
-    explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0} { regsReset(regs); }
+    explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0, 0} { regsReset(regs); }
     Xbyak::Label& label() {
         labels.emplace_back();
         return labels.back();
@@ -196,6 +206,8 @@ void emitAfterCall(Ctx& c);
 // Shared pieces (jit_emit_core.cpp).
 void emitFlushCount(Ctx& c, PathState& p);
 void emitAccount(Ctx& c, const PathState& p);
+// r12 = the steps left after the path's steps, flags set by the result.
+void emitStepsTaken(Ctx& c, const PathState& p);
 void emitLastExecuted(Ctx& c, const Insn& insn);
 void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p);
 inline bool isKnown(const Ctx& c, uint32_t r) { return (c.known >> r) & 1; }
@@ -228,7 +240,9 @@ const BranchInfo* branchInfo(Executor e);
 // start, and what holds there. The first pass records its state at the
 // taken branch; later passes turn their state into it before they jump.
 struct LoopEntry {
-    Xbyak::Label* entry;
+    Xbyak::Label* entry;   // where the first pass goes: the budget test
+    Xbyak::Label* body;    // where later passes go, r12 biased by `bias`
+    uint32_t bias;
     bool recorded;
     RegCache regs;
     uint64_t known;
