@@ -18,11 +18,9 @@ constexpr auto NEAR = Xbyak::CodeGenerator::T_NEAR;
 // The first byte of main RAM a plain access may touch.
 constexpr uint32_t kPlainStart = 0x00100000;
 
-// ecx = the effective address minus kPlainStart; jumps to `slow` unless the
-// address is plain main RAM (MipsIsPlainRam). With x the address without
-// bit 31, (a - 0x100000) & 0x7FFFFFFF is x - 0x100000 taken modulo 2^31,
-// below 0x1F00000 exactly when x lies in 0x100000-0x1FFFFFF, and then the
-// main RAM offset is ecx + kPlainStart.
+// ecx = the effective address minus kPlainStart; the code after
+// checkPlainRam runs only when the address is plain main RAM
+// (MipsIsPlainRam), with the main RAM offset at ecx + kPlainStart.
 void effectiveAddress(Ctx& c, const DecodedInstruction& d) {
     auto& g = c.g;
     const int32_t disp = int32_t(d.disp) - int32_t(kPlainStart);
@@ -30,10 +28,24 @@ void effectiveAddress(Ctx& c, const DecodedInstruction& d) {
     else g.lea(ecx, g.ptr[srcReg(c, d.base) + disp]);
 }
 
+// One compare serves the addresses programs use most, those of the first
+// RAM window; the cached kernel segment takes a second look out of line:
+// with x the address without bit 31, (a - 0x100000) & 0x7FFFFFFF is
+// x - 0x100000 taken modulo 2^31, below 0x1F00000 exactly when x lies in
+// 0x100000-0x1FFFFFF.
 void checkPlainRam(Ctx& c, Xbyak::Label& slow) {
-    c.g.and_(ecx, 0x7FFFFFFFu);
+    Xbyak::Label& secondLook = c.label();
+    Xbyak::Label& plain = c.label();
     c.g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
-    c.g.jae(slow, NEAR);
+    c.g.jae(secondLook, NEAR);
+    c.g.L(plain);
+    c.cold.push_back([&c, &secondLook, &plain, &slow] {
+        c.g.L(secondLook);
+        c.g.and_(ecx, 0x7FFFFFFFu);
+        c.g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
+        c.g.jae(slow, NEAR);
+        c.g.jmp(plain, NEAR);
+    });
 }
 
 Xbyak::Address ramByte(Ctx& c, uint32_t bytes) {
@@ -95,7 +107,6 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     auto& g = c.g;
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
-    Xbyak::Label& watched = c.label();
     const Xbyak::Reg64 v = d.rt != 0 ? srcReg(c, d.rt) : rdx;
     effectiveAddress(c, d);
     checkPlainRam(c, slow);
@@ -110,11 +121,18 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
         default: g.mov(at, v); break;
         }
     }
-    static_assert(kPlainStart % (1u << CODE_WATCH_PAGE_BITS) == 0, "the page index folds the offset");
-    g.mov(edx, ecx);
-    g.shr(edx, CODE_WATCH_PAGE_BITS);
-    g.cmp(g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
-    g.jne(watched, NEAR);
+    // Only pages of the decoded table can hold translated words: a store
+    // outside them (and the page before them, whose stores may run into
+    // them) needs no page byte.
+    const uint32_t first = uint32_t(table.range.start & (MAIN_RAM_SIZE - 1)) >> CODE_WATCH_PAGE_BITS;
+    const uint32_t last = uint32_t((table.range.start & (MAIN_RAM_SIZE - 1)) + table.range.count * 4 - 1) >>
+                          CODE_WATCH_PAGE_BITS;
+    const uint32_t lo = (first > 0 ? first - 1 : 0) << CODE_WATCH_PAGE_BITS;
+    const uint32_t hi = (last + 1) << CODE_WATCH_PAGE_BITS;
+    Xbyak::Label& near = c.label();
+    g.lea(edx, g.ptr[rcx + int32_t(kPlainStart - lo)]);
+    g.cmp(edx, hi - lo);
+    g.jb(near, NEAR);
     g.L(join);
     emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
     // The store is done; only the translations need news of it. The path
@@ -123,8 +141,13 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     after.instrs += 1;
     const Insn insn = in;
     const RegCache state = c.regs;
-    c.cold.push_back([&c, &watched, &join, w, after, insn, state] {
-        c.g.L(watched);
+    c.cold.push_back([&c, &near, &join, w, after, insn, state] {
+        static_assert(kPlainStart % (1u << CODE_WATCH_PAGE_BITS) == 0, "the page index folds the offset");
+        c.g.L(near);
+        c.g.mov(edx, ecx);
+        c.g.shr(edx, CODE_WATCH_PAGE_BITS);
+        c.g.cmp(c.g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
+        c.g.je(join, NEAR);
         emitWriteBack(c, state);
         c.g.lea(edi, c.g.ptr[rcx + int32_t(kPlainStart)]);
         c.g.mov(esi, Bytes);

@@ -175,6 +175,17 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[2].lo, I(ADDIU, 1, 1, 1));   // the word at kProgram + 4
              EXPECT_EQ(o.cpu.gpr[3].lo, uint64_t(I(ADDIU, 1, 1, 1)) + 1);
          }},
+        {"loads and stores through the cached kernel segment, whose addresses fold onto main RAM",
+         kProgram,
+         {I(LUI, 0, 5, 0x8010), I(LW, 5, 1, 0x800), I(ADDIU, 1, 1, 1), I(SW, 5, 1, 0x800),
+          I(BEQ, 0, 0, Off(kProgram + 16, kProgram + 4)), I(ADDIU, 2, 2, 1)},
+         41,
+         [](const Outcome& o) {
+             uint32_t w;
+             std::memcpy(&w, &o.ram[0x800], 4);
+             EXPECT_EQ(w, 10u);   // one step for the LUI, then four a pass
+             EXPECT_EQ(o.cpu.gpr[2].lo, 10u);
+         }},
         {"a store into the running loop's own code while the loop holds dirty registers",
          kProgram,
          {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x2508), I(ORI, 6, 6, 3), I(ADDIU, 7, 7, 1), I(ADDIU, 8, 8, 2),
