@@ -3,9 +3,11 @@
 // run procedure, the turn and the dispatcher cost beyond the guest code.
 //
 // Each headless figure is the `zolv` binary at two instruction limits, the
-// smaller taken from the larger so that start-up and shutdown cancel, best of
-// several rounds. Every figure is per second of processor time, so that the
-// other work of a shared host falls less on one side than on the other. Beside it, the same program run by the recompiler alone, in
+// smaller taken from the larger so that start-up and shutdown cancel. Every
+// figure is per second of processor time, so that a run waiting for a core
+// on a shared host is not counted slower for it. The runs of one round follow
+// each other closely and meet much the same load: the ratios are taken
+// within each round and their median reported, the speeds as their medians. Beside it, the same program run by the recompiler alone, in
 // batches of 1000 steps without the rest of the turn (`harness`), which tells
 // the turn's own cost apart from how well the program's code translates.
 #include <fcntl.h>
@@ -15,11 +17,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include "bench/compute_run.h"
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr uint64_t kSmall = 40000000;
 constexpr uint64_t kLarge = 440000000;
 constexpr uint32_t kComputeIterations = 6000;
@@ -63,11 +66,16 @@ double harnessRate(const std::string& elf, uint64_t limit) {
     return double(done) / took;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Program {
     const char* name;
-    bool harness;          // the harness runs it as the real run would (it draws nothing)
-    double headlessBest;   // guest instructions per second
-    double harnessBest;
+    bool harness;   // the harness runs it as the real run would (it draws nothing)
+    // Per round: guest instructions per second, and the ratios.
+    std::vector<double> headless, harnessRate, toCompute, toHarness;
 };
 
 }  // namespace
@@ -82,15 +90,15 @@ int main() {
     if (savedStdout >= 0 && quiet >= 0) dup2(quiet, 1);
     // The harness has no GS module open, so the scene's drawing would not be
     // done there: only the demo is compared with it.
-    Program programs[] = {{"demo", true, 0, 0}, {"scene", false, 0, 0}};
-    double computeBest = 0;
+    Program programs[] = {{"demo", true, {}, {}, {}, {}}, {"scene", false, {}, {}, {}, {}}};
+    std::vector<double> compute;
     for (int round = 0; round < kRounds; ++round) {
         const ComputeRun c = RunCompute(kComputeIterations, true);
         if (!c.ok) {
             std::fprintf(stderr, "bench_headless: %s or its iterations word is missing\n", ComputeElf().c_str());
             return 1;
         }
-        computeBest = std::max(computeBest, double(c.instructions) / c.cpuSeconds);
+        compute.push_back(double(c.instructions) / c.cpuSeconds);
         for (Program& p : programs) {
             const std::string elf = std::string(ZOLV_BINARY_DIR) + "/samples/" + p.name + ".elf";
             const double small = headlessSeconds(elf, kSmall), large = headlessSeconds(elf, kLarge);
@@ -100,21 +108,26 @@ int main() {
                              elf.c_str());
                 return 1;
             }
-            p.headlessBest = std::max(p.headlessBest, double(kLarge - kSmall) / (large - small));
-            p.harnessBest = std::max(p.harnessBest, harness);
+            const double rate = double(kLarge - kSmall) / (large - small);
+            p.headless.push_back(rate);
+            p.toCompute.push_back(rate / compute.back());
+            if (p.harness) {
+                p.harnessRate.push_back(harness);
+                p.toHarness.push_back(rate / harness);
+            }
         }
     }
     std::fflush(stdout);
     if (savedStdout >= 0) dup2(savedStdout, 1);
-    std::printf("\nheadless runs, %llu instructions more than %llu, best of %d rounds\n",
+    std::printf("\nheadless runs, %llu instructions more than %llu, medians of %d rounds\n",
                 (unsigned long long)(kLarge - kSmall), (unsigned long long)kSmall, kRounds);
-    std::printf("  compute.elf, recompiler (bench_cpu)  %8.1f M guest instructions/s\n", computeBest / 1e6);
+    std::printf("  compute.elf, recompiler (bench_cpu)  %8.1f M guest instructions/s\n", median(compute) / 1e6);
     for (const Program& p : programs) {
-        std::printf("  %-6s headless %8.1f M/s   headless / compute %.2f", p.name, p.headlessBest / 1e6,
-                    p.headlessBest / computeBest);
+        std::printf("  %-6s headless %8.1f M/s   headless / compute %.2f", p.name, median(p.headless) / 1e6,
+                    median(p.toCompute));
         if (p.harness)
-            std::printf("   harness %8.1f M/s   headless / harness %.2f", p.harnessBest / 1e6,
-                        p.headlessBest / p.harnessBest);
+            std::printf("   harness %8.1f M/s   headless / harness %.2f", median(p.harnessRate) / 1e6,
+                        median(p.toHarness));
         std::printf("\n");
     }
     return 0;
