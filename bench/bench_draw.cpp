@@ -17,8 +17,12 @@ namespace {
 constexpr int32_t W = 640, H = 448;
 constexpr uint64_t FRAME_PIXELS = uint64_t(W) * H;
 
+// The value goes to memory in one store, as the GIF parser stores it: two
+// 32-bit stores read back by GSwrite's 64-bit load would stall the load on
+// every write, a cost of this helper and not of a guest's packets.
 void reg(uint32_t r, uint64_t value) {
-    const uint32_t w[2] = {uint32_t(value), uint32_t(value >> 32)};
+    uint32_t w[2];
+    std::memcpy(w, &value, sizeof w);
     GSwrite(w, r);
 }
 void xyz(int32_t x, int32_t y) { reg(0x05, uint64_t(uint32_t(x) << 4) | uint64_t(uint32_t(y) << 4) << 16); }

@@ -323,6 +323,20 @@ constexpr std::array<RegWriter, 256> regTable = buildRegTable(regRows);
 
 void GSwrite(const uint32_t* data, uint32_t reg) {
     const uint64_t value = uint64_t(data[0]) | (uint64_t(data[1]) << 32);
+    // The vertex registers, most of the writes a guest makes, touch neither
+    // the primitive records nor a buffer base, and drawing changes no
+    // register: the context selected after the write before still holds.
+    // Direct calls, so that their decoders inline here.
+    switch (reg) {
+    case 0x01: writeRGBAQ(value); return;
+    case 0x02: writeST(value); return;
+    case 0x03: writeUV(value); return;
+    case 0x04: writeXYZF2(value); return;
+    case 0x05: writeXYZ2(value); return;
+    case 0x0c: writeXYZF3(value); return;
+    case 0x0d: writeXYZ3(value); return;
+    default: break;
+    }
     if (reg < regTable.size()) regTable[reg](value);
     // Re-selecting the context that is already selected, with the same
     // buffer bases, would store the same pointers again: skipped.

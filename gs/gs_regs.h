@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // `data` holds the 64-bit value as two 32-bit words, low word first. Register
-// numbers without a record change nothing; every call ends by re-selecting
-// the context of the primitive record in use.
+// numbers without a record change nothing; after every call the current
+// pointers name the context of the primitive record in use.
 void GSwrite(const uint32_t* data, uint32_t reg);
 
 // c is 0 or 1 (only bit 0 is used).

@@ -34,22 +34,71 @@ struct EdgeVertex {
 struct RowValues {
     uint32_t u, v, R, G, B;
     uint64_t z;
+#if defined(__SSE2__)
+    __m128i xrgb;   // Gouraud rows: lanes x (unused), R, G, B
+#endif
 };
 
-// Edge state of one triangle. Kept apart from the vertices and from the
-// per-pixel changes, and used only by inlined code, so that the compiler
-// can hold it in registers through the row loop.
-struct EdgeWalk {
-    const EdgeVertex* left_array[3];
-    const EdgeVertex* right_array[3];
-    int32_t left_section, right_section;
-    int32_t left_section_height, right_section_height;
-    int32_t left_x, delta_left_x, right_x, delta_right_x;
-    int32_t left_u, delta_left_u, left_v, delta_left_v;
-    int32_t left_R, delta_left_R, left_G, delta_left_G, left_B, delta_left_B;
-    int64_t left_z, delta_left_z;
-    int32_t Ymin, Ymax;
+// One edge of the triangle, in the row the walk is on: x in 16.16 and, on
+// the left side, the values the variant carries, each with its change per
+// row. Unsigned, so that stepping wraps like the additions of the signed
+// fields would (the values stay between those of the edge's ends).
+template <uint32_t CARRY>
+struct Edge {
+    uint32_t x, dx;
+    uint32_t u, du, v, dv;
+    uint32_t R, dR, G, dG, B, dB;
+    uint64_t z, dz;
 };
+
+// Per-row change of a value over a section of h rows (h > 0). The 16.16
+// values are bounded (see walkTriangle) so that their difference fits.
+inline uint32_t perRow(int32_t from, int32_t to, int32_t h) { return uint32_t((to - from) / h); }
+
+// The edge from a to b, h = b.y - a.y > 0 rows, `rows` rows below a. Jumping
+// there by one product gives the bits that as many row steps would.
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline Edge<CARRY> edgeBetween(const EdgeVertex& a, const EdgeVertex& b, int32_t h,
+                                                      uint32_t rows) {
+    Edge<CARRY> e;
+    e.dx = perRow(a.x, b.x, h);
+    e.x = uint32_t(a.x) + rows * e.dx;
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        e.du = perRow(a.u, b.u, h);
+        e.u = uint32_t(a.u) + rows * e.du;
+        e.dv = perRow(a.v, b.v, h);
+        e.v = uint32_t(a.v) + rows * e.dv;
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        e.dR = perRow(a.R, b.R, h);
+        e.R = uint32_t(a.R) + rows * e.dR;
+        e.dG = perRow(a.G, b.G, h);
+        e.G = uint32_t(a.G) + rows * e.dG;
+        e.dB = perRow(a.B, b.B, h);
+        e.B = uint32_t(a.B) + rows * e.dB;
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0) {
+        e.dz = uint64_t((b.z - a.z) / h);
+        e.z = uint64_t(a.z) + uint64_t(rows) * e.dz;
+    }
+    return e;
+}
+
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline void stepRow(Edge<CARRY>& e) {
+    e.x += e.dx;
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        e.u += e.du;
+        e.v += e.dv;
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        e.R += e.dR;
+        e.G += e.dG;
+        e.B += e.dB;
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0) e.z += e.dz;
+}
+
 
 // Change of each carried value from one pixel of a row to the next; the same
 // over the whole triangle.
@@ -58,76 +107,73 @@ struct PixelSteps {
     int64_t delta_right_z;
 };
 
-// Per-row change of a value over a section of h rows (h > 0). The 16.16
-// values are bounded (see SetupSections) so that their difference fits.
-inline int32_t perRow(int32_t from, int32_t to, int32_t h) { return (to - from) / h; }
-
 template <uint32_t CARRY>
-[[gnu::always_inline]] inline bool LeftSection(EdgeWalk& w) {
-    const EdgeVertex& a = *w.left_array[w.left_section];
-    const EdgeVertex& b = *w.left_array[w.left_section - 1];
-    const int32_t h = b.y - a.y;
-    w.left_section_height = h;
-    if (h <= 0) return false;
-    w.left_x = a.x;
-    w.delta_left_x = perRow(a.x, b.x, h);
+[[gnu::always_inline]] inline uint32_t edgeX(const Edge<CARRY>& e) { return e.x; }
+
+// The values of a row's first pixel, `skip` pixels right of the left edge.
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline RowValues rowStart(const Edge<CARRY>& e, uint32_t skip, const PixelSteps& d) {
+    RowValues val{};
     if constexpr ((CARRY & CARRY_UV) != 0) {
-        w.left_u = a.u;
-        w.delta_left_u = perRow(a.u, b.u, h);
-        w.left_v = a.v;
-        w.delta_left_v = perRow(a.v, b.v, h);
+        val.u = e.u + skip * uint32_t(d.delta_right_u);
+        val.v = e.v + skip * uint32_t(d.delta_right_v);
     }
     if constexpr ((CARRY & CARRY_RGB) != 0) {
-        w.left_R = a.R;
-        w.delta_left_R = perRow(a.R, b.R, h);
-        w.left_G = a.G;
-        w.delta_left_G = perRow(a.G, b.G, h);
-        w.left_B = a.B;
-        w.delta_left_B = perRow(a.B, b.B, h);
+        val.R = e.R + skip * uint32_t(d.delta_right_R);
+        val.G = e.G + skip * uint32_t(d.delta_right_G);
+        val.B = e.B + skip * uint32_t(d.delta_right_B);
     }
-    if constexpr ((CARRY & CARRY_Z) != 0) {
-        w.left_z = a.z;
-        w.delta_left_z = (b.z - a.z) / h;
-    }
-    return true;
+    if constexpr ((CARRY & CARRY_Z) != 0) val.z = e.z + uint64_t(skip) * uint64_t(d.delta_right_z);
+    return val;
 }
 
-[[gnu::always_inline]] inline bool RightSection(EdgeWalk& w) {
-    const EdgeVertex& a = *w.right_array[w.right_section];
-    const EdgeVertex& b = *w.right_array[w.right_section - 1];
-    const int32_t h = b.y - a.y;
-    w.right_section_height = h;
-    if (h <= 0) return false;
-    w.right_x = a.x;
-    w.delta_right_x = perRow(a.x, b.x, h);
-    return true;
+#if defined(__SSE2__)
+// A Gouraud edge keeps x and the three channels side by side, lanes x, R,
+// G, B, so that a row step is one vector addition. The lanes wrap as the
+// scalar fields do.
+template <>
+struct Edge<CARRY_RGB> {
+    __m128i v, dv;
+};
+
+template <>
+[[gnu::always_inline]] inline Edge<CARRY_RGB> edgeBetween<CARRY_RGB>(const EdgeVertex& a, const EdgeVertex& b,
+                                                                     int32_t h, uint32_t rows) {
+    const uint32_t dx = perRow(a.x, b.x, h), dR = perRow(a.R, b.R, h), dG = perRow(a.G, b.G, h),
+                   dB = perRow(a.B, b.B, h);
+    Edge<CARRY_RGB> e;
+    e.dv = _mm_setr_epi32(int32_t(dx), int32_t(dR), int32_t(dG), int32_t(dB));
+    e.v = _mm_setr_epi32(int32_t(uint32_t(a.x) + rows * dx), int32_t(uint32_t(a.R) + rows * dR),
+                         int32_t(uint32_t(a.G) + rows * dG), int32_t(uint32_t(a.B) + rows * dB));
+    return e;
 }
 
-// One row down: false once the triangle is finished.
-template <uint32_t CARRY>
-[[gnu::always_inline]] inline bool NextRow(EdgeWalk& w) {
-    if (--w.left_section_height > 0) {
-        w.left_x += w.delta_left_x;
-        if constexpr ((CARRY & CARRY_UV) != 0) {
-            w.left_u += w.delta_left_u;
-            w.left_v += w.delta_left_v;
-        }
-        if constexpr ((CARRY & CARRY_RGB) != 0) {
-            w.left_R += w.delta_left_R;
-            w.left_G += w.delta_left_G;
-            w.left_B += w.delta_left_B;
-        }
-        if constexpr ((CARRY & CARRY_Z) != 0) w.left_z += w.delta_left_z;
-    } else if (--w.left_section < 1 || !LeftSection<CARRY>(w)) {
-        return false;
-    }
-    if (--w.right_section_height > 0) {
-        w.right_x += w.delta_right_x;
-    } else if (--w.right_section < 1 || !RightSection(w)) {
-        return false;
-    }
-    return true;
+template <>
+[[gnu::always_inline]] inline void stepRow<CARRY_RGB>(Edge<CARRY_RGB>& e) { e.v = _mm_add_epi32(e.v, e.dv); }
+
+template <>
+[[gnu::always_inline]] inline uint32_t edgeX<CARRY_RGB>(const Edge<CARRY_RGB>& e) {
+    return uint32_t(_mm_cvtsi128_si32(e.v));
 }
+
+template <>
+[[gnu::always_inline]] inline RowValues rowStart<CARRY_RGB>(const Edge<CARRY_RGB>& e, uint32_t skip,
+                                                           const PixelSteps& d) {
+    RowValues val;
+    val.xrgb = e.v;
+    if (skip != 0) {   // only rows cut by the scissor's left column
+        const auto lane = [&](int32_t i) {
+            return uint32_t(_mm_cvtsi128_si32(i == 1   ? _mm_shuffle_epi32(e.v, 0x55)
+                                              : i == 2 ? _mm_shuffle_epi32(e.v, 0xaa)
+                                                       : _mm_shuffle_epi32(e.v, 0xff)));
+        };
+        val.xrgb = _mm_setr_epi32(0, int32_t(lane(1) + skip * uint32_t(d.delta_right_R)),
+                                  int32_t(lane(2) + skip * uint32_t(d.delta_right_G)),
+                                  int32_t(lane(3) + skip * uint32_t(d.delta_right_B)));
+    }
+    return val;
+}
+#endif
 
 // Change per pixel along a row of a value that is c1, c2, c3 at P1, P2, P3:
 // the difference between the long edge and P2 on P2's row over the distance
@@ -148,9 +194,18 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
                                        std::numeric_limits<int32_t>::max()));
 }
 
-// Sorts, splits and starts the sections; false when nothing is to be drawn.
-template <uint32_t CARRY>
-[[gnu::always_inline]] inline bool SetupSections(EdgeWalk& w, PixelSteps& d, EdgeVertex (&vtx)[3], const Vertex* in) {
+// The walk. The vertices are sorted by row into P1 (top), P2, P3 (bottom);
+// the long edge P1-P3 is one side, P1-P2 and then P2-P3 the other. Each row
+// is filled from the integer part of the left edge up to, not including,
+// that of the right edge. `row` draws pixels x .. x + n - 1 of row y,
+// starting from the given values and stepping them by the per-pixel changes.
+template <uint32_t CARRY, class Row>
+void walkTriangle(const Vertex* in, Row&& row) {
+    ClipWindow clip = currentClipWindow();
+    if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
+    if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
+
+    EdgeVertex vtx[3];
     for (int32_t i = 0; i < 3; i++) {
         const Vertex& s = in[i];
         EdgeVertex& e = vtx[i];
@@ -198,36 +253,19 @@ template <uint32_t CARRY>
     const EdgeVertex& p3 = *bottom;
 
     const int32_t height = p3.y - p1.y;
-    if (height == 0) return false;
+    if (height == 0) return;
     const int32_t t = ((p2.y - p1.y) * 65536) / height;
     const int64_t longest = int64_t(p1.x - p2.x) + int64_t((p3.x - p1.x) >> 16) * t;
-    if (longest == 0) return false;   // P2 on the long edge: no area
+    if (longest == 0) return;   // P2 on the long edge: no area
 
-    if (longest < 0) {
-        w.left_array[0] = &p3;
-        w.left_array[1] = &p1;
-        w.right_array[0] = &p3;
-        w.right_array[1] = &p2;
-        w.right_array[2] = &p1;
-        w.left_section = 1;
-        w.right_section = 2;
-    } else {
-        w.left_array[0] = &p3;
-        w.left_array[1] = &p2;
-        w.left_array[2] = &p1;
-        w.right_array[0] = &p3;
-        w.right_array[1] = &p1;
-        w.left_section = 2;
-        w.right_section = 1;
-    }
-    if (p2.y == p1.y) {   // flat top: the two-section side starts on its lower section
-        w.left_section = 1;
-        w.right_section = 1;
-    }
-    if (!LeftSection<CARRY>(w) || !RightSection(w)) return false;
+    // Rows P1.y up to P3.y - 1 within the window; none, and nothing to set up.
+    const int32_t first = std::max(p1.y, clip.y0);
+    const int32_t last = std::min(p3.y - 1, clip.y1);
+    if (first > last) return;
 
     // A distance under 1/16 pixel would blow the per-pixel changes of u, v
     // and colour up; depth alone is divided by the true distance.
+    PixelSteps d{};
     int64_t distance = longest;
     if constexpr ((CARRY & (CARRY_UV | CARRY_RGB)) != 0) {
         if (distance > 0 && distance <= 0xfff) distance = 0x1000;
@@ -244,50 +282,43 @@ template <uint32_t CARRY>
     }
     if constexpr ((CARRY & CARRY_Z) != 0)
         d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
-
-    w.Ymin = p1.y;
-    w.Ymax = p3.y - 1;
-    return true;
-}
-
-// The walk. `Row` draws pixels x .. x + n - 1 of row y, starting from the
-// given values and stepping them by the walk's per-pixel changes.
-template <uint32_t CARRY, class Row>
-void walkTriangle(const Vertex* in, Row row) {
-    ClipWindow clip = currentClipWindow();
-    if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
-    if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
-    EdgeVertex vtx[3];
-    EdgeWalk w;
-    PixelSteps d{};
-    if (!SetupSections<CARRY>(w, d, vtx, in)) return;
     row.prepare(d);
-    w.Ymax = std::min(w.Ymax, clip.y1);
-    for (int32_t y = w.Ymin; y <= w.Ymax; y++) {
-        if (y >= clip.y0) {
-            const int32_t xmin = w.left_x >> 16;
-            const int32_t xmax = std::min((w.right_x >> 16) - 1, clip.x1);
+
+    // L < 0: the long edge is on the left and carries the values; otherwise
+    // the short edges do. The short side turns at P2's row, starting again
+    // exactly at P2; rows above `first` are jumped over, not stepped.
+    const bool longLeft = longest < 0;
+    const int32_t split = p2.y;
+    Edge<CARRY> left;
+    Edge<CARRY_X> right;
+    const uint32_t down = uint32_t(first - p1.y);
+    if (longLeft) {
+        left = edgeBetween<CARRY>(p1, p3, height, down);
+        right = first < split ? edgeBetween<CARRY_X>(p1, p2, split - p1.y, down)
+                              : edgeBetween<CARRY_X>(p2, p3, p3.y - split, uint32_t(first - split));
+    } else {
+        right = edgeBetween<CARRY_X>(p1, p3, height, down);
+        left = first < split ? edgeBetween<CARRY>(p1, p2, split - p1.y, down)
+                             : edgeBetween<CARRY>(p2, p3, p3.y - split, uint32_t(first - split));
+    }
+
+    int32_t y = first;
+    for (;;) {
+        const int32_t stop = y < split ? std::min(split - 1, last) : last;
+        for (; y <= stop; y++) {
+            const int32_t xmin = int32_t(edgeX(left)) >> 16;
+            const int32_t xmax = std::min((int32_t(right.x) >> 16) - 1, clip.x1);
             const int32_t x = std::max(xmin, clip.x0);
-            if (x <= xmax) {
-                // Columns left of the window advance the values as if they
-                // had been stepped pixel by pixel.
-                const uint32_t skip = uint32_t(x - xmin);
-                RowValues val{};
-                if constexpr ((CARRY & CARRY_UV) != 0) {
-                    val.u = uint32_t(w.left_u) + skip * uint32_t(d.delta_right_u);
-                    val.v = uint32_t(w.left_v) + skip * uint32_t(d.delta_right_v);
-                }
-                if constexpr ((CARRY & CARRY_RGB) != 0) {
-                    val.R = uint32_t(w.left_R) + skip * uint32_t(d.delta_right_R);
-                    val.G = uint32_t(w.left_G) + skip * uint32_t(d.delta_right_G);
-                    val.B = uint32_t(w.left_B) + skip * uint32_t(d.delta_right_B);
-                }
-                if constexpr ((CARRY & CARRY_Z) != 0)
-                    val.z = uint64_t(w.left_z) + uint64_t(skip) * uint64_t(d.delta_right_z);
-                row(y, x, xmax - x + 1, val, d);
-            }
+            // Columns left of the window advance the values as if they had
+            // been stepped pixel by pixel.
+            if (x <= xmax) row(y, x, xmax - x + 1, rowStart(left, uint32_t(x - xmin), d), d);
+            stepRow(left);
+            stepRow(right);
         }
-        if (!NextRow<CARRY>(w)) break;
+        if (y > last) return;
+        // y is P2's row: the short side goes on from P2 to P3.
+        if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
+        else left = edgeBetween<CARRY>(p2, p3, p3.y - split, 0);
     }
 }
 
@@ -399,10 +430,16 @@ struct GouraudRow {
     void prepare(const PixelSteps&) {}
 #endif
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
-        uint32_t r = val.R, g = val.G, b = val.B;
         const uint32_t f = (rows.frame(y) + uint32_t(x)) & VRAM_WORD_MASK;
         uint32_t count = uint32_t(n);
         if (f + count > VRAM_WORDS) {
+#if defined(__SSE2__)
+            uint32_t r = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0x55)));
+            uint32_t g = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xaa)));
+            uint32_t b = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xff)));
+#else
+            uint32_t r = val.R, g = val.G, b = val.B;
+#endif
             const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                            db = uint32_t(d.delta_right_B);
             for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db)
@@ -413,14 +450,16 @@ struct GouraudRow {
 #if defined(__SSE2__)
         // Four pixels a step, also for the last one to three, of which only
         // the pixels inside the row are stored.
-        __m128i vr = _mm_add_epi32(_mm_set1_epi32(int32_t(r)), offR);
-        __m128i vg = _mm_add_epi32(_mm_set1_epi32(int32_t(g)), offG);
-        __m128i vb = _mm_add_epi32(_mm_set1_epi32(int32_t(b)), offB);
-        const __m128i mr = _mm_set1_epi32(0xff0000), mg = _mm_set1_epi32(0xff00), mb = _mm_set1_epi32(0xff);
+        __m128i vr = _mm_add_epi32(_mm_shuffle_epi32(val.xrgb, 0x55), offR);
+        __m128i vg = _mm_add_epi32(_mm_shuffle_epi32(val.xrgb, 0xaa), offG);
+        __m128i vb = _mm_add_epi32(_mm_shuffle_epi32(val.xrgb, 0xff), offB);
+        // Each channel's byte is bits 16-23 of its lanes: one mask serves
+        // all three, shifted into place after it.
+        const __m128i byte2 = _mm_set1_epi32(0xff0000);
         const auto pixels = [&] {
-            return _mm_or_si128(_mm_and_si128(vr, mr),
-                                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(vg, 8), mg),
-                                             _mm_and_si128(_mm_srli_epi32(vb, 16), mb)));
+            return _mm_or_si128(_mm_and_si128(vr, byte2),
+                                _mm_or_si128(_mm_srli_epi32(_mm_and_si128(vg, byte2), 8),
+                                             _mm_srli_epi32(_mm_and_si128(vb, byte2), 16)));
         };
         for (; count >= 4; count -= 4, to += 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pixels());
@@ -437,6 +476,7 @@ struct GouraudRow {
         }
         if ((count & 1) != 0) *to = uint32_t(_mm_cvtsi128_si32(out));
 #else
+        uint32_t r = val.R, g = val.G, b = val.B;
         const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
                        db = uint32_t(d.delta_right_B);
         for (uint32_t i = 0; i < count; i++, r += dr, g += dg, b += db) to[i] = gouraudPixel(r, g, b);
@@ -488,7 +528,7 @@ using Drawer = void (*)(const Vertex*);
 
 template <TexMode MODE, int32_t W, int32_t ZTST>
 void texturedTriangle(const Vertex* v) {
-    const TexturedRow<MODE, W, ZTST> row{currentRows(), currentTexels(), rgba, uint32_t(test->aref)};
+    TexturedRow<MODE, W, ZTST> row{currentRows(), currentTexels(), rgba, uint32_t(test->aref)};
     walkTriangle<(ZTST > 0 ? (CARRY_UV | CARRY_Z) : CARRY_UV)>(v, row);
 }
 
