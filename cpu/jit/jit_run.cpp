@@ -82,7 +82,13 @@ void JitFlush() {
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     leaveBatch = false;   // a request made outside a batch is not for this one
-    if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
+    // Once the cache is mapped it stays so; the check is kept off the turn.
+    static bool mapped = false;
+    if (__builtin_expect(!mapped, 0)) {
+        if (!jit::cacheReady()) return interpret(steps, interpreterStep);
+        mapped = true;
+    }
+    if (!MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
     jit::syncTable();
     while (steps > 0) {
