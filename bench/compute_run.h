@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
@@ -15,8 +16,15 @@
 struct ComputeRun {
     bool ok;
     uint64_t instructions;
-    double seconds;
+    double seconds;      // wall time
+    double cpuSeconds;   // this thread's processor time
 };
+
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 inline std::string ComputeElf() { return std::string(ZOLV_BINARY_DIR) + "/samples/compute.elf"; }
 
@@ -24,10 +32,11 @@ inline std::string ComputeElf() { return std::string(ZOLV_BINARY_DIR) + "/sample
 inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
     const std::string elf = ComputeElf();
     uint32_t address = 0, size = 0;
-    if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) return {false, 0, 0};
-    if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) return {false, 0, 0};
+    if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) return {false, 0, 0, 0};
+    if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) return {false, 0, 0, 0};
     std::memcpy(MipsMemory + address, &iterations, 4);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     while (MipsCpu.runMode == 0) {
         if (recompiler)
             JitRunSteps(1000, MipsUpdateCpu);
@@ -35,7 +44,7 @@ inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
             for (int i = 0; i < 1000; i++) MipsUpdateCpu();
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    const ComputeRun r{true, MipsCpu.instructionCount, took.count()};
+    const ComputeRun r{true, MipsCpu.instructionCount, took.count(), ThreadCpuSeconds() - cpuStart};
     GuestUnload();
     return r;
 }

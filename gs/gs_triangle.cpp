@@ -276,9 +276,12 @@ void walkTriangle(const Vertex* in, Row&& row) {
         d.delta_right_v = spanStep(spanDelta(p1.v, p2.v, p3.v, t), distance);
     }
     if constexpr ((CARRY & CARRY_RGB) != 0) {
-        d.delta_right_R = spanStep(spanDelta(p1.R, p2.R, p3.R, t), distance);
-        d.delta_right_G = spanStep(spanDelta(p1.G, p2.G, p3.G, t), distance);
-        d.delta_right_B = spanStep(spanDelta(p1.B, p2.B, p3.B, t), distance);
+        // Channels are below 2^24: a span below 2^31 times 1024 fits 64
+        // bits, and over a distance of at least 1/16 pixel its quotient
+        // fits 32 bits, so colour needs neither the split nor the clamp.
+        d.delta_right_R = int32_t(spanDelta(p1.R, p2.R, p3.R, t) * 1024 / distance);
+        d.delta_right_G = int32_t(spanDelta(p1.G, p2.G, p3.G, t) * 1024 / distance);
+        d.delta_right_B = int32_t(spanDelta(p1.B, p2.B, p3.B, t) * 1024 / distance);
     }
     if constexpr ((CARRY & CARRY_Z) != 0)
         d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
@@ -371,12 +374,23 @@ struct RowAddress {
 
 inline RowAddress currentRows() { return {gsfb->fbp, zbuf->zbp, gsfb->fbw}; }
 
+// Whether a frame row of an untextured triangle can pass the end of local
+// memory: only when the window's last word lies past it. Decided once per
+// triangle, so that the rows of every other frame index plain pointers.
+inline bool framePassesEnd(const RowAddress& rows) {
+    ClipWindow clip = currentClipWindow();
+    clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
+    return rows.fbp + int64_t(clip.y1) * rows.fbw + clip.x1 >= int64_t(VRAM_WORDS);
+}
+
+template <bool WRAPS>
 struct FlatRow {
     RowAddress rows;
     uint32_t colour;
     void prepare(const PixelSteps&) {}
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
-        fillWords(rows.frame(y) + uint32_t(x), n, colour);
+        if constexpr (WRAPS) fillWords(rows.frame(y) + uint32_t(x), n, colour);
+        else fillRun(vRamUL + rows.frame(y) + x, uint32_t(n), colour);
     }
 };
 
@@ -407,6 +421,7 @@ inline uint32_t gouraudPixel(uint32_t r, uint32_t g, uint32_t b) {
     return (r & 0xff0000) | ((g >> 8) & 0xff00) | ((b >> 16) & 0xff);
 }
 
+template <bool WRAPS>
 struct GouraudRow {
     RowAddress rows;
 #if defined(__SSE2__)
@@ -430,9 +445,9 @@ struct GouraudRow {
     void prepare(const PixelSteps&) {}
 #endif
     void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
-        const uint32_t f = (rows.frame(y) + uint32_t(x)) & VRAM_WORD_MASK;
+        const uint32_t f = WRAPS ? (rows.frame(y) + uint32_t(x)) & VRAM_WORD_MASK : rows.frame(y) + uint32_t(x);
         uint32_t count = uint32_t(n);
-        if (f + count > VRAM_WORDS) {
+        if (WRAPS && f + count > VRAM_WORDS) {
 #if defined(__SSE2__)
             uint32_t r = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0x55)));
             uint32_t g = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xaa)));
@@ -588,7 +603,9 @@ int64_t shl10idiv64(int64_t a, int64_t b) {
 void drawTriangleF(const Vertex* v) {
     const int32_t writer = selectDrawPixel();
     if (!alphaPassesFor(writer, rgba)) return;
-    walkTriangle<CARRY_X>(v, FlatRow{currentRows(), rgba});
+    const RowAddress rows = currentRows();
+    if (framePassesEnd(rows)) walkTriangle<CARRY_X>(v, FlatRow<true>{rows, rgba});
+    else walkTriangle<CARRY_X>(v, FlatRow<false>{rows, rgba});
 }
 
 void drawTriangleF_Z(const Vertex* v) {
@@ -603,9 +620,16 @@ void drawTriangleF_Z(const Vertex* v) {
 
 void drawTriangleG(const Vertex* v) {
     if (!alphaPassesFor(selectDrawPixel(), 0)) return;   // Gouraud pixels have alpha 0
-    GouraudRow row{};
-    row.rows = currentRows();
-    walkTriangle<CARRY_RGB>(v, row);
+    const RowAddress rows = currentRows();
+    if (framePassesEnd(rows)) {
+        GouraudRow<true> row{};
+        row.rows = rows;
+        walkTriangle<CARRY_RGB>(v, row);
+    } else {
+        GouraudRow<false> row{};
+        row.rows = rows;
+        walkTriangle<CARRY_RGB>(v, row);
+    }
 }
 
 void drawTriangleGT(const Vertex* v) { drawTextured(DECAL, false, v); }

@@ -32,6 +32,7 @@ struct JitStats {
     uint64_t flushes;
     uint64_t links;
     uint64_t interpretedSteps;   // steps handed to the interpreter
+    uint64_t tailsCompiled;      // translations of batch ends (a block's first steps)
 };
 JitStats JitGetStats();
 

@@ -73,12 +73,16 @@ int32_t blockAt(uint64_t pc) {
 
 Block& block(int32_t id) { return blocks[size_t(id)]; }
 
-int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry) {
+size_t blockCount() { return blocks.size(); }
+
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps) {
     const int32_t id = int32_t(blocks.size());
-    blocks.push_back(Block{startPc, endPc, entry, true, {}});
-    const int64_t i = wordIndex(startPc);
-    table.blockOfWord[size_t(i)] = id;
-    table.entryOfWord[size_t(i)] = entry;
+    blocks.push_back(Block{startPc, endPc, entry, true, {}, tailSteps});
+    if (tailSteps == 0) {
+        const int64_t i = wordIndex(startPc);
+        table.blockOfWord[size_t(i)] = id;
+        table.entryOfWord[size_t(i)] = entry;
+    }
     for (uint32_t p = pageOf(startPc); p <= pageOf(endPc - 1); ++p) {
         MipsCodeWatch[p] |= WATCH_THIS;
         if (p > 0) MipsCodeWatch[p - 1] |= WATCH_NEXT;

@@ -264,8 +264,13 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
     if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), loop);
 }
 
-int32_t compileBlock(uint64_t pc) {
+namespace {
+
+// A block, or with `tailSteps` a batch tail's translation of that many words
+// at most, none of them a branch.
+int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
     if (wordIndex(pc) < 0 || !MipsMemory) return -1;
+    const uint32_t maxWords = tailSteps != 0 && tailSteps < kMaxBlockWords ? tailSteps : kMaxBlockWords;
     std::vector<Insn> plan;
     const BranchInfo* branch = nullptr;
     auto insnAt = [](uint64_t at, Insn& out) {
@@ -276,9 +281,10 @@ int32_t compileBlock(uint64_t pc) {
         out = Insn{at, &table.range.records[i], word};
         return true;
     };
-    for (uint32_t k = 0; k < kMaxBlockWords; ++k) {
+    for (uint32_t k = 0; k < maxWords; ++k) {
         Insn in;
         if (!insnAt(pc + 4 * k, in)) break;
+        if (tailSteps != 0 && isBranchWord(in.d->word)) break;
         if (const BranchInfo* b = branchInfo(in.d->handler)) {
             Insn slot;
             if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot.d->handler)) break;
@@ -354,10 +360,16 @@ int32_t compileBlock(uint64_t pc) {
         const bool ok = Xbyak::GetError() == 0;
         if (ok) cacheAdvance(start + g.getSize());
         cacheWritable(false);
-        if (ok) return addBlock(pc, plan.back().pc + 4, start);
+        if (ok) return addBlock(pc, plan.back().pc + 4, start, tailSteps);
         Xbyak::ClearError();
     }
     return -1;
 }
+
+}  // namespace
+
+int32_t compileBlock(uint64_t pc) { return buildBlock(pc, 0); }
+
+int32_t compileTail(uint64_t pc, uint32_t steps) { return steps == 0 ? -1 : buildBlock(pc, steps); }
 
 }  // namespace jit

@@ -84,6 +84,10 @@ struct Block {
     uint8_t* entry;
     bool valid;
     std::vector<LinkSite> incoming;
+    // 0 for a block. A batch tail's translation (see compileTail) gives the
+    // steps it was built for; it is found by the dispatcher alone, never
+    // through the table or a link.
+    uint32_t tailSteps;
 };
 
 // The decoded table the translations belong to; refreshed by syncTable().
@@ -100,8 +104,10 @@ void syncTable();
 int64_t wordIndex(uint64_t pc);
 int32_t blockAt(uint64_t pc);          // valid block starting at pc, or -1
 Block& block(int32_t id);
-// Records a new block (its code already emitted) and watches its pages.
-int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry);
+size_t blockCount();                   // ids below it name a record, valid or not
+// Records a new block (its code already emitted) and watches its pages; a
+// batch tail's translation (tailSteps not 0) does not become the word's block.
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps = 0);
 // Points the jump at `site` to the block `id`.
 void link(uint8_t* site, int32_t id);
 // Drops every block and all watching (the cache is reused from its start).
@@ -257,5 +263,10 @@ uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 // Builds and emits the block starting at pc; the block's index, or -1 when
 // pc starts nothing the recompiler can run (the step is then interpreted).
 int32_t compileBlock(uint64_t pc);
+// The end of a batch that has fewer steps left than the block at pc needs:
+// the block's words up to `steps` of them, stopping before any branch, so
+// that it never asks for more steps than it is given. -1 when there is no
+// such word (pc starts with a branch).
+int32_t compileTail(uint64_t pc, uint32_t steps);
 
 }  // namespace jit

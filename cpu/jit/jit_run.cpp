@@ -1,5 +1,6 @@
 // The dispatcher: finds or builds the block at pc, runs it, links it to its
 // successor, and leaves to the interpreter what no block can run.
+#include <array>
 #include "cpu/jit/jit.h"
 #include "cpu/jit/jit_internal.h"
 #include "kernel/syscall.h"
@@ -14,6 +15,48 @@ bool leaveBatch = false;
 void interpret(uint32_t& steps, void (*step)()) {
     jit::stats.interpretedSteps += steps;
     for (; steps > 0; --steps) step();
+}
+
+// Translations of batch tails, by start and steps. A batch ends once per
+// turn, mostly inside a block too long for what is left of it; in a loop
+// the same few (pc, steps) pairs come back again and again, so each gets its
+// own translation once it has been seen a few times. Code that never comes
+// back is not worth a translation and stays with the interpreter. The table
+// is direct-mapped: a pair that loses its entry to another starts counting
+// again, so pairs that keep evicting each other are never translated (and
+// never fill the code cache). An entry's block is checked before use, since
+// blocks are dropped when their code is written and all at a flush.
+constexpr uint32_t kTailSlots = 1024;   // the hash below keeps its top 10 bits
+constexpr uint32_t kTailSightings = 4;
+
+struct TailSlot {
+    uint64_t pc;
+    uint32_t steps;   // 0: the slot is free
+    int32_t id;       // -1: no translation yet
+    uint32_t seen;
+};
+std::array<TailSlot, kTailSlots> tails{};
+
+bool isTail(int32_t id, uint64_t pc, uint32_t steps) {
+    if (id < 0 || size_t(id) >= jit::blockCount()) return false;
+    const jit::Block& b = jit::block(id);
+    return b.valid && b.startPc == pc && b.tailSteps == steps;
+}
+
+// The tail translation for `steps` steps from pc, or -1: interpret them.
+int32_t tailAt(uint64_t pc, uint32_t steps) {
+    const uint32_t h = (uint32_t(pc >> 2) ^ (steps << 24)) * 0x9E3779B1u;
+    TailSlot& t = tails[h >> 22];
+    if (t.pc != pc || t.steps != steps) {
+        t = TailSlot{pc, steps, -1, 1};
+        return -1;
+    }
+    if (isTail(t.id, pc, steps)) return t.id;
+    if (++t.seen < kTailSightings) return -1;
+    t.id = jit::compileTail(pc, steps);
+    if (t.id < 0) t.seen = 0;   // nothing to translate here: ask again much later
+    else ++jit::stats.tailsCompiled;
+    return t.id;
 }
 
 }  // namespace
@@ -39,7 +82,13 @@ void JitFlush() {
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     leaveBatch = false;   // a request made outside a batch is not for this one
-    if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
+    // Once the cache is mapped it stays so; the check is kept off the turn.
+    static bool mapped = false;
+    if (__builtin_expect(!mapped, 0)) {
+        if (!jit::cacheReady()) return interpret(steps, interpreterStep);
+        mapped = true;
+    }
+    if (!MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
     jit::syncTable();
     while (steps > 0) {
@@ -79,7 +128,18 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
                 jit::link(reinterpret_cast<uint8_t*>(rt.linkSite), next);
             break;
         }
-        case jit::EXIT_SHORT: return interpret(steps, interpreterStep);
+        case jit::EXIT_SHORT: {
+            // The block at pc needs more steps than are left: its first
+            // ones run translated when they are worth it, the rest (a
+            // branch that did not fit, a pause, a handler) in the stepper.
+            const int32_t tail = tailAt(MipsCpu.pc, steps);
+            if (tail >= 0) {
+                rt.breakRequested = 0;
+                jit::cacheEnter(jit::block(tail).entry, steps);
+                steps = uint32_t(rt.stepsLeft);
+            }
+            return interpret(steps, interpreterStep);
+        }
         case jit::EXIT_PAUSED: return interpret(steps, interpreterStep);
         default: break;
         }

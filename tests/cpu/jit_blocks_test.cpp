@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 #include "cpu/jit/jit.h"
 #include "cpu/pause.h"
@@ -22,6 +23,7 @@ struct Outcome {
     MipsPauseRecord pause;
     std::vector<uint8_t> ram;
     std::string out;
+    uint64_t interpretedSteps;   // of those steps, how many the recompiler left to the stepper
 };
 
 // Runs `steps` steps on one engine from `cpu` and `ram`, with standard
@@ -34,6 +36,7 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     FILE* caught = std::tmpfile();
     const int saved = dup(1);
     dup2(fileno(caught), 1);
+    const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
     if (recompiler) JitRunSteps(steps, MipsUpdateCpu);
     else
         for (uint32_t i = 0; i < steps; ++i) MipsUpdateCpu();
@@ -45,6 +48,7 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     o.pause = MipsPause;
     o.ram.assign(MipsMemory + kProgram, MipsMemory + kProgram + kWindow);
     o.out = ReadAndCloseStream(caught);
+    o.interpretedSteps = JitGetStats().interpretedSteps - interpretedBefore;
     return o;
 }
 
@@ -60,11 +64,28 @@ struct EdgeCase {
     std::vector<uint32_t> words;
     uint32_t steps;
     std::function<void(const Outcome&)> expect;
+    // The batch is run this often on the recompiler from the same start
+    // (each run compared): a batch end that comes back is translated.
+    uint32_t runs = 1;
+    // Steps the last of those runs may leave to the stepper (-1: any).
+    int64_t interpretedAtLast = -1;
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33;
+constexpr uint32_t kTailRuns = 8;   // more than the sightings a batch end needs to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
+
+void expectSame(const Outcome& recompiled, const Outcome& interpreted) {
+    EXPECT_EQ(recompiled.cpu.pc, interpreted.cpu.pc);
+    EXPECT_EQ(recompiled.cpu.instructionCount, interpreted.cpu.instructionCount);
+    for (int r = 0; r < 34; ++r) EXPECT_EQ(recompiled.cpu.gpr[r].lo, interpreted.cpu.gpr[r].lo) << "gpr " << r;
+    EXPECT_EQ(std::memcmp(&recompiled.cpu, &interpreted.cpu, sizeof interpreted.cpu), 0) << "CPU record";
+    EXPECT_EQ(recompiled.ram, interpreted.ram);
+    EXPECT_EQ(recompiled.pause.kind, interpreted.pause.kind);
+    EXPECT_EQ(recompiled.pause.pc, interpreted.pause.pc);
+    EXPECT_EQ(recompiled.out, interpreted.out);
+}
 
 class JitBlockEdges : public CpuTest {};
 
@@ -200,6 +221,53 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              // The stale record still adds 2, with the message at each pass.
              EXPECT_EQ(o.cpu.gpr[8].lo / 2, count(o.out, "Error : IndexPrefetch NOT CORRECT") + 1);
          }},
+        {"a batch ending inside a straight block runs its last steps translated",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 2, 3), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW},
+         5,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.pc, kProgram + 20);
+             EXPECT_EQ(o.cpu.gpr[1].lo, 4u);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 5u);
+         },
+         kTailRuns, 0},
+        {"a batch ending after a loop's passes: the straight words translated, the branch interpreted",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 1), I(ADDIU, 3, 3, 1), I(BEQ, 0, 0, Off(kProgram + 12, kProgram)),
+          I(ADDIU, 4, 4, 1)},
+         4 * 10 + 4,
+         [](const Outcome& o) {
+             // Four steps a pass; the eleventh pass ends with its branch.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 11u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 11u);
+             EXPECT_EQ(o.cpu.pc, kProgram);
+         },
+         kTailRuns, 1},
+        {"a refused load in a batch's tail: the paused CPU finishes the batch in the stepper",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(LW, 0, 2, 0x10), I(ADDIU, 3, 3, 1), I(ADDIU, 3, 3, 1), I(ADDIU, 3, 3, 1),
+          I(ADDIU, 3, 3, 1), Jump(J, kProgram), NOPW},
+         5,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
+             EXPECT_EQ(o.pause.pc, kProgram + 4);
+         },
+         kTailRuns},
+        {"a store in a batch's tail rewriting a later word of it",
+         kProgram,
+         {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x24E7), I(ORI, 6, 6, 2), I(SW, 5, 6, 20), NOPW, I(ADDIU, 7, 7, 1),
+          I(ADDIU, 7, 7, 1), I(ADDIU, 7, 7, 1), Jump(J, kProgram), NOPW},
+         7,
+         [](const Outcome& o) {
+             uint32_t w;
+             std::memcpy(&w, &o.ram[20], 4);
+             EXPECT_EQ(w, I(ADDIU, 7, 7, 2));
+             EXPECT_EQ(o.cpu.gpr[7].lo, 2u);   // the stale record still adds 1
+             EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), 1u);
+         },
+         kTailRuns},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,17 +287,17 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
 
         const Outcome interpreted = runOn(false, c.steps, start, ram);
         const uint64_t built = JitGetStats().blocksCompiled;
-        const Outcome recompiled = runOn(true, c.steps, start, ram);
-        EXPECT_GT(JitGetStats().blocksCompiled, built) << "the recompiler ran none of it";
-
-        EXPECT_EQ(recompiled.cpu.pc, interpreted.cpu.pc);
-        EXPECT_EQ(recompiled.cpu.instructionCount, interpreted.cpu.instructionCount);
-        for (int r = 0; r < 34; ++r) EXPECT_EQ(recompiled.cpu.gpr[r].lo, interpreted.cpu.gpr[r].lo) << "gpr " << r;
-        EXPECT_EQ(std::memcmp(&recompiled.cpu, &interpreted.cpu, sizeof interpreted.cpu), 0) << "CPU record";
-        EXPECT_EQ(recompiled.ram, interpreted.ram);
-        EXPECT_EQ(recompiled.pause.kind, interpreted.pause.kind);
-        EXPECT_EQ(recompiled.pause.pc, interpreted.pause.pc);
-        EXPECT_EQ(recompiled.out, interpreted.out);
+        for (uint32_t run = 1; run <= c.runs; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run) + " on the recompiler");
+            const Outcome recompiled = runOn(true, c.steps, start, ram);
+            if (run == 1) {
+                EXPECT_GT(JitGetStats().blocksCompiled, built) << "the recompiler ran none of it";
+            }
+            if (run == c.runs && c.interpretedAtLast >= 0) {
+                EXPECT_EQ(recompiled.interpretedSteps, uint64_t(c.interpretedAtLast));
+            }
+            expectSame(recompiled, interpreted);
+        }
         c.expect(interpreted);
     }
 }

@@ -358,6 +358,36 @@ TEST_F(Draw, FrameEdgesClipToo) {
     EXPECT_EQ(vRamUL[VRAM_WORDS - 1], BACKGROUND) << "row -1 wrapped to the end of memory";
 }
 
+// A frame whose last rows pass the end of local memory goes on at word 0:
+// the same triangle gives the same words, wrapped, as in a frame at word 0.
+TEST_F(Draw, RowsPastTheEndOfMemoryWrapToItsStart) {
+    constexpr uint32_t TOP = 511;   // FRAME base field: 2048 words, 32 rows, below the end
+    writeReg(R_SCISSOR_1, scissorValue(0, 0, 63, 63));
+    for (const uint32_t flags : {0u, uint32_t(IIP)}) {
+        SCOPED_TRACE(flags);
+        const auto draw = [&](uint32_t base) {
+            for (uint32_t i = 0; i < VRAM_WORDS; i++) vRamUL[i] = BACKGROUND;
+            writeReg(R_FRAME_1, frameValue(base, 1));
+            primitive(TRIANGLE, flags);
+            colour(0x00ff8000);
+            vertex(5, 20);
+            colour(0x000040ff);
+            vertex(60, 28);
+            colour(0x0020c020);
+            vertex(12, 45);
+        };
+        draw(0);
+        const std::vector<uint32_t> atZero(vRamUL, vRamUL + 64 * 64);
+        draw(TOP);
+        int32_t drawn = 0;
+        for (uint32_t w = 0; w < 64 * 64; w++) {
+            ASSERT_EQ(vRamUL[(TOP * 2048 + w) & VRAM_WORD_MASK], atZero[w]) << "word " << w;
+            drawn += atZero[w] != BACKGROUND && w >= 32 * 64;
+        }
+        EXPECT_GT(drawn, 100) << "rows past the end were drawn";
+    }
+}
+
 TEST_F(Draw, FixedPointHelpers) {
     EXPECT_EQ(shl10idiv(3, 2), 1536);
     EXPECT_EQ(shl10idiv(-3, 2), -1536);
