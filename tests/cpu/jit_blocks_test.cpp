@@ -302,4 +302,28 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
     }
 }
 
+// Blocks are emitted and linked with only their own pages opened for
+// writing; afterwards no page of the process may be writable and executable,
+// and the blocks must still run (a page left writable would fault there).
+TEST_F(JitBlockEdges, NoPageIsWritableAndExecutableAfterEmittingAndLinking) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    // Two blocks that jump to each other: both are built, then linked.
+    Load({I(ADDIU, 1, 1, 1), Jump(J, kProgram + 12), NOPW, I(ADDIU, 2, 2, 1), Jump(J, kProgram), NOPW});
+    const JitStats before = JitGetStats();
+    JitRunSteps(4000, MipsUpdateCpu);
+    JitRunSteps(4000, MipsUpdateCpu);
+    EXPECT_GT(JitGetStats().links, before.links);
+    EXPECT_EQ(MipsCpu.gpr[1].lo, 2000u);
+    EXPECT_EQ(MipsCpu.gpr[2].lo, 2000u);
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    ASSERT_NE(maps, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        char perms[8] = "";
+        if (std::sscanf(line, "%*s %7s", perms) != 1) continue;
+        EXPECT_FALSE(perms[1] == 'w' && perms[2] == 'x') << line;
+    }
+    std::fclose(maps);
+}
+
 }  // namespace
