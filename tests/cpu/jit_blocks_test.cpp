@@ -73,7 +73,7 @@ struct EdgeCase {
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33;
-constexpr uint32_t kTailRuns = 8;   // more than the sightings a batch end needs to be translated
+constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
 void expectSame(const Outcome& recompiled, const Outcome& interpreted) {
