@@ -123,7 +123,7 @@ static inline void stepCpu() {
 
 void taGUI_ZolvProc() {
     // A CPU set running again (F2, F5) starts with no pause on record.
-    if (MipsCpu.runMode == 0 || MipsCpu.runMode == 2) MipsCpuClearPause();
+    if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) MipsCpuClearPause();
     switch (MipsCpu.runMode) {
     case 0:
         // While a completion handler runs, the interpreter steps, so that its

@@ -25,6 +25,11 @@ void JitLeaveBatch();
 // Drops every translation (the next steps translate afresh).
 void JitFlush();
 
+// A batch that ends inside a block runs its last steps in the interpreter
+// until the same end (pc and steps left) has come round this often; from
+// then on it runs a translation of its own.
+constexpr uint32_t JIT_TAIL_SIGHTINGS = 128;
+
 // Counters since the process started, for the benchmarks and tests.
 struct JitStats {
     uint64_t blocksCompiled;

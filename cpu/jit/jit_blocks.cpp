@@ -98,9 +98,9 @@ void link(uint8_t* site, int32_t id) {
     std::memcpy(&rel, site + 1, 4);
     uint8_t* stub = site + 5 + rel;
     if (stub == b.entry) return;
-    cacheWritable(true);
+    cacheWritableRange(site, 5, true);
     writeJump(site, b.entry);
-    cacheWritable(false);
+    cacheWritableRange(site, 5, false);
     b.incoming.push_back({site, stub});
     ++stats.links;
 }

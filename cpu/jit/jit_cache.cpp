@@ -105,6 +105,16 @@ void cacheLimit(uint32_t bytes) { blockBytesLimit = bytes; }
 void cacheAdvance(uint8_t* newCursor) { cursor = newCursor; }
 void cacheDropBlocks() { cursor = blocksStart; }
 void cacheWritable(bool w) { protect(w); }
+
+void cacheWritableRange(uint8_t* from, size_t length, bool w) {
+    // Inside a switch of the whole cache there is nothing to change.
+    if (writable || length == 0) return;
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + length + kPage - 1) & ~(kPage - 1);
+    if (mprotect(reinterpret_cast<void*>(first), end - first, w ? PROT_READ | PROT_WRITE : PROT_READ | PROT_EXEC) != 0)
+        std::perror("jit: mprotect");
+}
 void cacheEnter(const uint8_t* entry, uint32_t steps) { enterRoutine(entry, steps); }
 const uint8_t* cacheExitRoutine() { return exitRoutine; }
 

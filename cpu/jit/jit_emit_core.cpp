@@ -312,10 +312,12 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
         if (cacheFree() < kBlockRoom) return -1;
     }
     {
-        cacheWritable(true);
         Xbyak::ClearError();
         uint8_t* start = cacheCursor();
-        Xbyak::CodeGenerator g(cacheFree(), start);
+        // The generator may write only where the block's room was opened.
+        const size_t room = cacheFree() < kBlockRoom ? cacheFree() : kBlockRoom;
+        cacheWritableRange(start, room, true);
+        Xbyak::CodeGenerator g(room, start);
         {
             Ctx c(g);
             Xbyak::Label& tooShort = c.label();
@@ -351,7 +353,7 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
         }
         const bool ok = Xbyak::GetError() == 0;
         if (ok) cacheAdvance(start + g.getSize());
-        cacheWritable(false);
+        cacheWritableRange(start, room, false);
         if (ok) return addBlock(pc, plan.back().pc + 4, start, tailSteps);
         Xbyak::ClearError();
     }

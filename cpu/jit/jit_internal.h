@@ -59,6 +59,10 @@ void cacheLimit(uint32_t bytes);    // see JitLimitCache
 void cacheAdvance(uint8_t* newCursor);
 void cacheDropBlocks();             // forgets every block, keeps the routines
 void cacheWritable(bool writable);  // the W^X switch around emitting and patching
+// The same for the pages holding [from, from + length) alone: what one block
+// or one link writes. Changing the protection costs in proportion to the
+// pages changed, and the cache holds thousands once a large program runs.
+void cacheWritableRange(uint8_t* from, size_t length, bool writable);
 void cacheEnter(const uint8_t* entry, uint32_t steps);
 const uint8_t* cacheExitRoutine();
 

@@ -20,14 +20,14 @@ void interpret(uint32_t& steps, void (*step)()) {
 // Translations of batch tails, by start and steps. A batch ends once per
 // turn, mostly inside a block too long for what is left of it; in a loop
 // the same few (pc, steps) pairs come back again and again, so each gets its
-// own translation once it has been seen a few times. Code that never comes
-// back is not worth a translation and stays with the interpreter. The table
+// own translation once it has been seen often enough to pay for it (building
+// one costs as much as interpreting a few hundred tails). Pairs that come
+// back rarely stay with the interpreter. The table
 // is direct-mapped: a pair that loses its entry to another starts counting
 // again, so pairs that keep evicting each other are never translated (and
 // never fill the code cache). An entry's block is checked before use, since
 // blocks are dropped when their code is written and all at a flush.
 constexpr uint32_t kTailSlots = 1024;   // the hash below keeps its top 10 bits
-constexpr uint32_t kTailSightings = 4;
 
 struct TailSlot {
     uint64_t pc;
@@ -52,7 +52,7 @@ int32_t tailAt(uint64_t pc, uint32_t steps) {
         return -1;
     }
     if (isTail(t.id, pc, steps)) return t.id;
-    if (++t.seen < kTailSightings) return -1;
+    if (++t.seen < JIT_TAIL_SIGHTINGS) return -1;
     t.id = jit::compileTail(pc, steps);
     if (t.id < 0) t.seen = 0;   // nothing to translate here: ask again much later
     else ++jit::stats.tailsCompiled;
@@ -82,7 +82,13 @@ void JitFlush() {
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     leaveBatch = false;   // a request made outside a batch is not for this one
-    if (!jit::cacheReady() || !MipsMemory) return interpret(steps, interpreterStep);
+    // Once the cache is mapped it stays so; the check is kept off the turn.
+    static bool mapped = false;
+    if (__builtin_expect(!mapped, 0)) {
+        if (!jit::cacheReady()) return interpret(steps, interpreterStep);
+        mapped = true;
+    }
+    if (!MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
     jit::syncTable();
     while (steps > 0) {

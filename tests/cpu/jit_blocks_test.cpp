@@ -72,7 +72,7 @@ struct EdgeCase {
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
-constexpr uint32_t kTailRuns = 8;   // more than the sightings a batch end needs to be translated
+constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
 void expectSame(const Outcome& recompiled, const Outcome& interpreted) {
@@ -241,6 +241,30 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
         }
         c.expect(interpreted);
     }
+}
+
+// Blocks are emitted and linked with only their own pages opened for
+// writing; afterwards no page of the process may be writable and executable,
+// and the blocks must still run (a page left writable would fault there).
+TEST_F(JitBlockEdges, NoPageIsWritableAndExecutableAfterEmittingAndLinking) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    // Two blocks that jump to each other: both are built, then linked.
+    Load({I(ADDIU, 1, 1, 1), Jump(J, kProgram + 12), NOPW, I(ADDIU, 2, 2, 1), Jump(J, kProgram), NOPW});
+    const JitStats before = JitGetStats();
+    JitRunSteps(4000, MipsUpdateCpu);
+    JitRunSteps(4000, MipsUpdateCpu);
+    EXPECT_GT(JitGetStats().links, before.links);
+    EXPECT_EQ(MipsCpu.gpr[1].lo, 2000u);
+    EXPECT_EQ(MipsCpu.gpr[2].lo, 2000u);
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    ASSERT_NE(maps, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        char perms[8] = "";
+        if (std::sscanf(line, "%*s %7s", perms) != 1) continue;
+        EXPECT_FALSE(perms[1] == 'w' && perms[2] == 'x') << line;
+    }
+    std::fclose(maps);
 }
 
 }  // namespace
