@@ -11,6 +11,8 @@
 namespace jit {
 
 Runtime rt;
+int32_t rtDistance = 0;
+int32_t watchDistance = 0;
 
 namespace {
 
@@ -34,7 +36,7 @@ void protect(bool w) {
 
 // enter(entry, steps): saves the callee-saved registers the blocks use, loads
 // their fixed values and jumps to the block. The exit routine stores the
-// steps left and returns to enter's caller.
+// steps left and the instruction count and returns to enter's caller.
 bool emitRoutines() {
     using namespace Xbyak::util;
     Xbyak::CodeGenerator g(4096, base);
@@ -47,15 +49,15 @@ bool emitRoutines() {
     g.push(r15);
     g.sub(rsp, 8);   // six pushes and the return address: realign for calls
     g.mov(rbx, reinterpret_cast<uintptr_t>(&MipsCpu));
-    g.mov(rbp, reinterpret_cast<uintptr_t>(&rt));
     g.mov(r12, rsi);
     g.mov(rax, reinterpret_cast<uintptr_t>(&MipsMemory));
     g.mov(r13, qword[rax]);
-    g.mov(r14, reinterpret_cast<uintptr_t>(&MipsCodeWatch[0]));
+    g.mov(r15, qword[rbx + OFF_IC]);
     g.jmp(rdi);
     g.align(16);
     exitRoutine = g.getCurr();
-    g.mov(qword[rbp + int32_t(offsetof(Runtime, stepsLeft))], r12);
+    g.mov(qword[rtAt(offsetof(Runtime, stepsLeft))], r12);
+    g.mov(qword[rbx + OFF_IC], r15);
     g.add(rsp, 8);
     g.pop(r15);
     g.pop(r14);
@@ -70,11 +72,25 @@ bool emitRoutines() {
     return true;
 }
 
+// The distance of a record from the CPU record, or false when it is too far
+// for a 32-bit displacement.
+bool distanceFromCpu(const void* p, int32_t& out) {
+    const intptr_t d = reinterpret_cast<intptr_t>(p) - reinterpret_cast<intptr_t>(&MipsCpu);
+    if (d < -(intptr_t(1) << 30) || d > (intptr_t(1) << 30)) return false;
+    out = int32_t(d);
+    return true;
+}
+
 }  // namespace
 
 bool cacheReady() {
     if (base) return true;
     if (failed) return false;
+    if (!distanceFromCpu(&rt, rtDistance) || !distanceFromCpu(&MipsCodeWatch[0], watchDistance)) {
+        std::fprintf(stderr, "jit: the runtime records lie too far apart; the interpreter runs everything\n");
+        failed = true;
+        return false;
+    }
     void* p = mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
         std::perror("jit: mmap");

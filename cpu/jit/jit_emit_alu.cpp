@@ -17,20 +17,22 @@ constexpr auto SHORT = Xbyak::CodeGenerator::T_SHORT;
 // register r, are all zeros or all ones, the instruction leaves its
 // destination alone, which compiled code does by leaving the block right
 // after it (a failing test is rare, and the rest of the block may then count
-// on r). Nothing to test when the block knows r already.
+// on r). Nothing to test when the block knows r already. Emitters test
+// before they take a host register for their destination, so that the way
+// out stores only values the block computed.
 void testWord(Ctx& c, const Insn& in, const Where& w, uint32_t r, const Xbyak::Reg64& v,
               const Xbyak::Reg64& scratch) {
-    if (isKnown(c, r)) return;
-    c.g.mov(scratch, v);
-    c.g.shr(scratch, 32);
-    c.g.inc(scratch.cvt32());
-    c.g.cmp(scratch.cvt32(), 1);
+    if (r == 0 || isKnown(c, r)) return;
+    c.g.movsxd(scratch, v.cvt32());
+    c.g.cmp(scratch, v);
     Xbyak::Label& failed = c.label();
-    c.g.ja(failed, Xbyak::CodeGenerator::T_NEAR);
+    c.g.jne(failed, Xbyak::CodeGenerator::T_NEAR);
     PathState after = c.path;
     after.instrs += 1;
-    c.cold.push_back([&c, &failed, in, w, after] {
+    const RegCache state = c.regs;
+    c.cold.push_back([&c, &failed, in, w, after, state] {
         c.g.L(failed);
+        emitWriteBack(c, state);
         emitLastExecuted(c, in);
         if (w.takenSlot) {
             emitSetPcToTarget(c, w);
@@ -49,15 +51,18 @@ bool wordAddSub(Ctx& c, const Insn& in, const Where& w) {
     const uint32_t rs = in.d->rs, rt = in.d->rt, rd = in.d->rd;
     if (rd == 0) return true;
     auto& g = c.g;
-    readGpr(c, rdx, rt);
-    readGpr(c, rax, rs);
-    testWord(c, in, w, rs, rax, rcx);
-    testWord(c, in, w, rt, rdx, rcx);
-    if (Subtract) g.sub(eax, edx);
-    else g.add(eax, edx);
-    g.movsxd(rax, eax);
-    g.mov(gpr(c, rd), rax);
-    raxNowHolds(c, int32_t(rd));
+    const Xbyak::Reg64 a = operand(c, rs, rax);
+    const Xbyak::Reg64 b = operand(c, rt, rdx);
+    testWord(c, in, w, rs, a, rcx);
+    testWord(c, in, w, rt, b, rcx);
+    const Xbyak::Reg64 h = dstReg(c, rd);
+    if (Subtract) {
+        g.mov(eax, a.cvt32());
+        g.sub(eax, b.cvt32());
+    } else {
+        g.lea(eax, g.ptr[a + b]);
+    }
+    g.movsxd(h, eax);
     setKnown(c, rd, true);
     return true;
 }
@@ -69,12 +74,11 @@ bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     if (d.rt == 0) return true;
     auto& g = c.g;
-    readGpr(c, rax, d.rs);
-    testWord(c, in, w, d.rs, rax, rcx);
-    g.add(eax, uint32_t(d.imm));
-    g.movsxd(rax, eax);
-    g.mov(gpr(c, d.rt), rax);
-    raxNowHolds(c, int32_t(d.rt));
+    const Xbyak::Reg64 a = operand(c, d.rs, rax);
+    testWord(c, in, w, d.rs, a, rcx);
+    const Xbyak::Reg64 h = dstReg(c, d.rt);
+    g.lea(eax, g.ptr[a + int32_t(uint32_t(d.imm))]);
+    g.movsxd(h, eax);
     setKnown(c, d.rt, true);
     return true;
 }
@@ -108,13 +112,22 @@ template <Op O>
 bool reg64(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    readGpr(c, rdx, d.rt);
-    readGpr(c, rax, d.rs);
-    apply(c, O, rax, rdx);
-    c.g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    const Xbyak::Reg64 a = operand(c, d.rs, rax);
+    const Xbyak::Reg64 b = operand(c, d.rt, rdx);
+    const bool known = O != Op::Add && O != Op::Sub && isKnown(c, d.rs) && isKnown(c, d.rt);
+    const Xbyak::Reg64 h = dstReg(c, d.rd);
+    if (h.getIdx() != b.getIdx()) {
+        if (h.getIdx() != a.getIdx()) c.g.mov(h, a);
+        apply(c, O, h, b);
+    } else if (O != Op::Sub) {
+        apply(c, O, h, a);   // rd is rt: the operation commutes
+    } else {
+        c.g.mov(rcx, a);
+        c.g.sub(rcx, b);
+        c.g.mov(h, rcx);
+    }
     // Bitwise operations of two uniform upper words give a uniform one.
-    setKnown(c, d.rd, O != Op::Add && O != Op::Sub && isKnown(c, d.rs) && isKnown(c, d.rt));
+    setKnown(c, d.rd, known);
     return true;
 }
 
@@ -124,12 +137,13 @@ bool imm64(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (!fitsImm32(d.imm)) return false;
     if (d.rt == 0) return true;
-    readGpr(c, rax, d.rs);
-    applyImm(c, O, rax, uint32_t(d.imm));
-    c.g.mov(gpr(c, d.rt), rax);
-    raxNowHolds(c, int32_t(d.rt));
+    const Xbyak::Reg64 a = operand(c, d.rs, rax);
     // ANDI clears bits 16-63; ORI and XORI keep those of rs.
-    setKnown(c, d.rt, O == Op::And || (O != Op::Add && isKnown(c, d.rs)));
+    const bool known = O == Op::And || (O != Op::Add && isKnown(c, d.rs));
+    const Xbyak::Reg64 h = dstReg(c, d.rt);
+    if (h.getIdx() != a.getIdx()) c.g.mov(h, a);
+    applyImm(c, O, h, uint32_t(d.imm));
+    setKnown(c, d.rt, known);
     return true;
 }
 
@@ -140,14 +154,12 @@ bool setLess(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    readGpr(c, rcx, d.rs);
-    readGpr(c, rdx, d.rt);
-    g.xor_(eax, eax);
-    g.cmp(rcx, rdx);
+    const Xbyak::Reg64 a = operand(c, d.rs, rcx);
+    const Xbyak::Reg64 b = operand(c, d.rt, rdx);
+    g.cmp(a, b);
     if (K == Cmp::Signed) g.setl(al);
     else g.setb(al);
-    g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    g.movzx(dstReg(c, d.rd).cvt32(), al);
     setKnown(c, d.rd, true);
     return true;
 }
@@ -158,13 +170,11 @@ bool setLessImm(Ctx& c, const Insn& in, const Where&) {
     if (!fitsImm32(d.imm)) return false;
     if (d.rt == 0) return true;
     auto& g = c.g;
-    readGpr(c, rcx, d.rs);
-    g.xor_(eax, eax);
-    g.cmp(rcx, uint32_t(d.imm));
+    const Xbyak::Reg64 a = operand(c, d.rs, rcx);
+    g.cmp(a, uint32_t(d.imm));
     if (K == Cmp::Signed) g.setl(al);
     else g.setb(al);
-    g.mov(gpr(c, d.rt), rax);
-    raxNowHolds(c, int32_t(d.rt));
+    g.movzx(dstReg(c, d.rt).cvt32(), al);
     setKnown(c, d.rt, true);
     return true;
 }
@@ -172,9 +182,7 @@ bool setLessImm(Ctx& c, const Insn& in, const Where&) {
 bool eLUI(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rt == 0) return true;
-    c.g.mov(rax, uint64_t(int64_t(int32_t(uint32_t(d.imm)))));
-    c.g.mov(gpr(c, d.rt), rax);
-    raxNowHolds(c, int32_t(d.rt));
+    c.g.mov(dstReg(c, d.rt), uint64_t(int64_t(int32_t(uint32_t(d.imm)))));
     setKnown(c, d.rt, true);
     return true;
 }
@@ -185,9 +193,7 @@ bool eSLL(Ctx& c, const Insn& in, const Where&) {
     if (d.rd == 0) return true;
     readGpr32(c, eax, d.rt);
     c.g.shl(eax, uint8_t(d.sa));
-    c.g.movsxd(rax, eax);
-    c.g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    c.g.movsxd(dstReg(c, d.rd), eax);
     setKnown(c, d.rd, true);
     return true;
 }
@@ -198,9 +204,7 @@ bool eSLLV(Ctx& c, const Insn& in, const Where&) {
     readGpr32(c, ecx, d.rs);
     readGpr32(c, eax, d.rt);
     c.g.shl(eax, cl);
-    c.g.movsxd(rax, eax);
-    c.g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    c.g.movsxd(dstReg(c, d.rd), eax);
     setKnown(c, d.rd, true);
     return true;
 }
@@ -212,16 +216,15 @@ bool shiftRightLogical(Ctx& c, const Insn& in, const Where& w) {
     if (d.rd == 0) return true;
     auto& g = c.g;
     if (Variable) readGpr32(c, ecx, d.rs);
-    readGpr(c, rax, d.rt);
-    testWord(c, in, w, d.rt, rax, rdx);
+    const Xbyak::Reg64 a = operand(c, d.rt, rax);
+    testWord(c, in, w, d.rt, a, rdx);
+    g.mov(eax, a.cvt32());
     if (Variable) {
         g.shr(eax, cl);
     } else {
         g.shr(eax, uint8_t(d.sa));
     }
-    g.movsxd(rax, eax);
-    g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    g.movsxd(dstReg(c, d.rd), eax);
     setKnown(c, d.rd, true);
     return true;
 }
@@ -249,8 +252,7 @@ bool shiftRightArith(Ctx& c, const Insn& in, const Where& w) {
     else g.sar(eax, uint8_t(d.sa));
     g.movsxd(rax, eax);
     g.L(done);
-    g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    writeGpr(c, d.rd, rax);
     // A loose upper word of ones shifts into the low word (see SRA).
     setKnown(c, d.rd, false);
     return true;
@@ -264,12 +266,12 @@ bool shift64(Ctx& c, const Insn& in, const Where&) {
     if (d.rd == 0) return true;
     const uint8_t s = uint8_t(d.sa + Extra);
     if (s > 63) return false;
-    readGpr(c, rax, d.rt);
-    if (S == Shift64::Left) c.g.shl(rax, s);
-    else if (S == Shift64::RightLogical) c.g.shr(rax, s);
-    else c.g.sar(rax, s);
-    c.g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    const Xbyak::Reg64 a = operand(c, d.rt, rax);
+    const Xbyak::Reg64 h = dstReg(c, d.rd);
+    if (h.getIdx() != a.getIdx()) c.g.mov(h, a);
+    if (S == Shift64::Left) c.g.shl(h, s);
+    else if (S == Shift64::RightLogical) c.g.shr(h, s);
+    else c.g.sar(h, s);
     // Shifted right by 32 or more, bits 32-63 are zeros or copies of bit 63.
     setKnown(c, d.rd, S != Shift64::Left && Extra == 32);
     return true;
@@ -281,24 +283,25 @@ bool eDSRLV(Ctx& c, const Insn& in, const Where&) {
     readGpr32(c, ecx, d.rs);
     readGpr(c, rax, d.rt);
     c.g.shr(rax, cl);   // the host takes the amount modulo 64, as rs & 63
-    c.g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    writeGpr(c, d.rd, rax);
     setKnown(c, d.rd, false);
     return true;
 }
 
+// MOVZ / MOVN: rd keeps its value unless the condition holds, so its host
+// register is loaded first and counted as written either way.
 template <bool IfZero>
 bool conditionalMove(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    Xbyak::Label skip;
-    g.cmp(gpr(c, d.rt), 0);
-    if (IfZero) g.jne(skip, SHORT);
-    else g.je(skip, SHORT);
-    g.mov(rax, gpr(c, d.rs));
-    g.mov(gpr(c, d.rd), rax);
-    g.L(skip);
+    const Xbyak::Reg64 h = srcReg(c, d.rd);
+    markDirty(c, d.rd);
+    readGpr(c, rax, d.rs);
+    readGpr(c, rcx, d.rt);
+    g.test(rcx, rcx);
+    if (IfZero) g.cmovz(h, rax);
+    else g.cmovnz(h, rax);
     setKnown(c, d.rd, isKnown(c, d.rs) && isKnown(c, d.rd));
     return true;
 }
@@ -307,9 +310,8 @@ template <uint32_t From>
 bool moveFromHiLo(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    readGpr(c, rax, From);
-    c.g.mov(gpr(c, d.rd), rax);
-    raxNowHolds(c, int32_t(d.rd));
+    const Xbyak::Reg64 a = srcReg(c, From);
+    writeGpr(c, d.rd, a);
     setKnown(c, d.rd, isKnown(c, From));
     return true;
 }
@@ -320,49 +322,52 @@ template <bool Signed>
 bool multiply(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
-    readGpr(c, rdx, d.rt);
-    readGpr(c, rax, d.rs);
-    testWord(c, in, w, d.rs, rax, rcx);
-    testWord(c, in, w, d.rt, rdx, rcx);
+    const Xbyak::Reg64 a = operand(c, d.rs, rax);
+    const Xbyak::Reg64 b = operand(c, d.rt, rdx);
+    testWord(c, in, w, d.rs, a, rcx);
+    testWord(c, in, w, d.rt, b, rcx);
     if (Signed) {
-        g.movsxd(rax, eax);
-        g.movsxd(rdx, edx);
+        g.movsxd(rax, a.cvt32());
+        g.movsxd(rdx, b.cvt32());
     } else {
-        g.mov(eax, eax);
-        g.mov(edx, edx);
+        g.mov(eax, a.cvt32());
+        g.mov(edx, b.cvt32());
     }
     g.imul(rax, rdx);
-    g.movsxd(rcx, eax);
-    g.mov(gpr(c, GPR_LO), rcx);
-    g.shr(rax, 32);
-    g.movsxd(rax, eax);
-    g.mov(gpr(c, GPR_HI), rax);
-    if (d.rd != 0) g.mov(gpr(c, d.rd), rcx);
+    const Xbyak::Reg64 lo = dstReg(c, GPR_LO);
+    g.movsxd(lo, eax);
+    g.sar(rax, 32);
+    g.movsxd(dstReg(c, GPR_HI), eax);
+    if (d.rd != 0) g.mov(dstReg(c, d.rd), lo);
     setKnown(c, GPR_LO, true);
     setKnown(c, GPR_HI, true);
     if (d.rd != 0) setKnown(c, d.rd, true);
     return true;
 }
 
-// MULT1: no operand test; the product goes to bits 64-127 of HI and LO.
+// MULT1: no operand test; the product goes to bits 64-127 of HI and LO,
+// which the cache does not hold.
 bool eMULT1(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
-    g.movsxd(rax, g.dword[rbx + gprOffset(d.rs)]);
-    g.movsxd(rdx, g.dword[rbx + gprOffset(d.rt)]);
+    readGpr32(c, eax, d.rs);
+    readGpr32(c, edx, d.rt);
+    g.movsxd(rax, eax);
+    g.movsxd(rdx, edx);
     g.imul(rax, rdx);
     g.movsxd(rcx, eax);
     g.mov(g.qword[rbx + gprOffset(GPR_LO, true)], rcx);
     g.shr(rax, 32);
     g.movsxd(rax, eax);
     g.mov(g.qword[rbx + gprOffset(GPR_HI, true)], rax);
-    if (d.rd != 0) g.mov(gpr(c, d.rd), rcx);
+    writeGpr(c, d.rd, rcx);
     if (d.rd != 0) setKnown(c, d.rd, true);
     return true;
 }
 
 // DIV and DIVU: nothing written for a zero low word of the divisor; the
-// signed -2^31 / -1 gives -2^31 remainder 0 without asking the host.
+// signed -2^31 / -1 gives -2^31 remainder 0 without asking the host. HI and
+// LO take their host registers before the test, with their old values.
 template <bool Signed>
 bool divide(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
@@ -372,6 +377,10 @@ bool divide(Ctx& c, const Insn& in, const Where& w) {
     readGpr(c, rax, d.rs);
     testWord(c, in, w, d.rs, rax, rdx);
     testWord(c, in, w, d.rt, rcx, rdx);
+    const Xbyak::Reg64 lo = srcReg(c, GPR_LO);
+    const Xbyak::Reg64 hi = srcReg(c, GPR_HI);
+    markDirty(c, GPR_LO);
+    markDirty(c, GPR_HI);
     g.test(ecx, ecx);
     g.jz(skip, SHORT);
     if (Signed) {
@@ -389,10 +398,8 @@ bool divide(Ctx& c, const Insn& in, const Where& w) {
         g.div(ecx);
     }
     g.L(store);
-    g.movsxd(rax, eax);
-    g.mov(gpr(c, GPR_LO), rax);
-    g.movsxd(rdx, edx);
-    g.mov(gpr(c, GPR_HI), rdx);
+    g.movsxd(lo, eax);
+    g.movsxd(hi, edx);
     g.L(skip);
     // A zero divisor leaves HI and LO as they were: what the block knew of
     // them still holds, and a quotient is sign-extended.

@@ -40,17 +40,24 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
     switch (cond) {
     case Cond::Always: return;
     case Cond::Eq:
-    case Cond::Ne:
-        readGpr(c, rdx, d.rt);
-        readGpr(c, rax, d.rs);
-        g.cmp(rax, rdx);
+    case Cond::Ne: {
+        // Against r0 a test does; otherwise both operands as they are cached.
+        const uint32_t x = d.rs != 0 ? d.rs : d.rt, y = d.rs != 0 ? d.rt : 0;
+        if (x == 0) {
+            if (cond == Cond::Ne) g.jmp(notTaken, N);   // r0 == r0
+            return;
+        }
+        const Xbyak::Reg64 a = srcReg(c, x);
+        if (y == 0) g.test(a, a);
+        else g.cmp(a, srcReg(c, y));
         if (cond == Cond::Eq) g.jne(notTaken, N);
         else g.je(notTaken, N);
         return;
+    }
     default: break;
     }
-    readGpr(c, rax, d.rs);
-    g.test(rax, rax);
+    const Xbyak::Reg64 a = operand(c, d.rs, rax);
+    g.test(a, a);
     switch (cond) {
     case Cond::Lez: g.jg(notTaken, N); break;
     case Cond::Gtz: g.jle(notTaken, N); break;
@@ -62,17 +69,14 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
-    if (emitStaleMessageIfAny(c, slot)) c.raxHolds = -1;
+    emitStaleMessageIfAny(c, slot);
     const EmitFn f = nativeEmitter(slot.d->handler);
-    c.raxSet = false;
     if (f && f(c, slot, w)) {
         c.path.instrs += 1;
-        if (!c.raxSet) c.raxHolds = -1;
         return;
     }
     emitCallExecutor(c, slot, c.path);
     emitChecksAfterCall(c, w, c.path);
-    c.raxHolds = -1;
 }
 
 }  // namespace
@@ -88,56 +92,65 @@ uint64_t branchTarget(const BranchInfo& b, const Insn& branch) {
     return b.target == Target::Relative ? branch.pc + uint64_t(branch.d->disp) : branch.d->target;
 }
 
-// Straight back to `loop`, the start of the block's loop version; when the
-// batch ends here the dispatcher gets pc and the last instruction's record.
-void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target, Xbyak::Label& loop) {
+// Straight back to the block's loop version, with the registers where the
+// loop keeps them. The first pass goes to its budget test; later passes
+// count their steps into the biased r12 and go on while another pass fits,
+// else hand the rest of the batch to the dispatcher.
+void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target, LoopEntry& loop) {
+    auto& g = c.g;
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(c.g.qword[rbx + OFF_IC], pending);
-    c.g.sub(r12d, p.steps);
-    Xbyak::Label& batchDone = c.label();
-    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
-    c.g.jmp(loop, Xbyak::CodeGenerator::T_NEAR);
-    c.cold.push_back([&c, &batchDone, last, target] {
-        c.g.L(batchDone);
-        emitLastExecuted(c, last);
-        c.g.mov(rax, target);
-        c.g.mov(c.g.qword[rbx + OFF_PC], rax);
-        c.g.mov(c.g.dword[rbp + int32_t(offsetof(Runtime, reason))], EXIT_OTHER);
-        c.g.mov(c.g.qword[rbp + int32_t(offsetof(Runtime, linkSite))], 0);
-        c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
-    });
+    if (!loop.recorded) {
+        loop.recorded = true;
+        loop.regs = c.regs;
+        loop.known = c.known;
+        if (pending) g.add(r15, pending);
+        emitStepsTaken(c, p);
+        g.jmp(*loop.entry, Xbyak::CodeGenerator::T_NEAR);
+        return;
+    }
+    emitReconcile(c, loop.regs);
+    if (pending) g.add(r15, pending);
+    g.sub(r12d, p.steps);
+    g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);
+    g.add(r12d, p.bias);
+    emitWriteBack(c, c.regs);
+    emitLastExecuted(c, last);
+    g.mov(rax, target);
+    g.mov(g.qword[rbx + OFF_PC], rax);
+    g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_SHORT);
+    g.mov(g.qword[rtAt(offsetof(Runtime, linkSite))], 0);
+    g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
 }
 
-void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, Xbyak::Label* loop,
-                uint64_t* knownWhenTaken) {
+void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop) {
     auto& g = c.g;
     const DecodedInstruction& d = *branch.d;
     const uint64_t here = branch.pc;
     const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
-    if (emitStaleMessageIfAny(c, branch)) c.raxHolds = -1;
+    emitStaleMessageIfAny(c, branch);
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();
     emitCondition(c, b.cond, d, notTaken);
     const PathState atDecision = c.path;
     const uint64_t knownAtDecision = c.known;
-    const int32_t raxAtDecision = c.raxHolds;
+    const RegCache regsAtDecision = c.regs;
 
     // Taken: target and link settled, then the slot, then on to the target.
-    if (b.target == Target::Register) readGpr(c, r15, d.rs);
+    if (b.target == Target::Register) {
+        readGpr(c, rax, d.rs);
+        g.mov(g.qword[rtAt(offsetof(Runtime, jumpTarget))], rax);
+    }
     if (b.link) {
         const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;
         if (linkReg != 0) {
-            g.mov(rax, here + 8);
-            g.mov(gpr(c, linkReg), rax);
-            c.raxHolds = int32_t(linkReg);
+            g.mov(dstReg(c, linkReg), here + 8);
             setKnown(c, linkReg, false);
         }
     }
     c.path.instrs += 1;
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
     emitSlot(c, slot, inSlot);
-    if (knownWhenTaken) *knownWhenTaken = c.known;
-    if (b.target == Target::Register) emitJumpIndirectR15(c, c.path, slot);
+    if (b.target == Target::Register) emitJumpIndirect(c, c.path, slot);
     else if (loop) emitLoopBack(c, c.path, slot, target, *loop);
     else emitExitLink(c, c.path, slot, target);
 
@@ -145,7 +158,7 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     g.L(notTaken);
     c.path = atDecision;
     c.known = knownAtDecision;
-    c.raxHolds = raxAtDecision;
+    c.regs = regsAtDecision;
     c.path.instrs += 1;
     if (b.likely) {
         emitExitLink(c, c.path, branch, here + 8);

@@ -24,16 +24,17 @@ constexpr int32_t OFF_RT_REASON = int32_t(offsetof(Runtime, reason));
 constexpr int32_t OFF_RT_SITE = int32_t(offsetof(Runtime, linkSite));
 constexpr int32_t OFF_RT_PAUSE = int32_t(offsetof(Runtime, pauseStepPc));
 constexpr int32_t OFF_RT_BREAK = int32_t(offsetof(Runtime, breakRequested));
+constexpr int32_t OFF_RT_TARGET = int32_t(offsetof(Runtime, jumpTarget));
 
 void jumpToExit(Ctx& c) { c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR); }
 
 void setReason(Ctx& c, uint32_t reason, uint64_t site) {
-    c.g.mov(dword[rbp + OFF_RT_REASON], reason);
+    c.g.mov(dword[rtAt(OFF_RT_REASON)], reason);
     if (site == 0) {
-        c.g.mov(qword[rbp + OFF_RT_SITE], 0);
+        c.g.mov(qword[rtAt(OFF_RT_SITE)], 0);
     } else {
         c.g.mov(rax, site);
-        c.g.mov(qword[rbp + OFF_RT_SITE], rax);
+        c.g.mov(qword[rtAt(OFF_RT_SITE)], rax);
     }
 }
 
@@ -56,37 +57,24 @@ bool endsBlock(const DecodedInstruction& d) {
 
 }  // namespace
 
-Xbyak::Address gpr(Ctx&, uint32_t r) { return qword[rbx + gprOffset(r)]; }
-
-void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r) {
-    if (int32_t(r) == c.raxHolds) {
-        if (dst.getIdx() != rax.getIdx()) c.g.mov(dst, rax);
-        return;
-    }
-    c.g.mov(dst, gpr(c, r));
-    if (dst.getIdx() == rax.getIdx()) c.raxHolds = int32_t(r);
-}
-
-void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r) {
-    if (int32_t(r) == c.raxHolds) {
-        if (dst.getIdx() != eax.getIdx()) c.g.mov(dst, eax);
-        else c.raxHolds = -1;   // the upper half is gone
-        return;
-    }
-    c.g.mov(dst, dword[rbx + gprOffset(r)]);
-    if (dst.getIdx() == eax.getIdx()) c.raxHolds = -1;
-}
-
+// The count lives in r15 while translated code runs: pending words of the
+// path are added to it there, never to the record.
 void emitFlushCount(Ctx& c, PathState& p) {
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
+    if (pending) c.g.add(r15, pending);
     p.flushed = p.instrs;
 }
 
+void emitStepsTaken(Ctx& c, const PathState& p) {
+    const int32_t delta = int32_t(p.steps) - int32_t(p.bias);
+    if (delta >= 0) c.g.sub(r12d, uint32_t(delta));
+    else c.g.add(r12d, uint32_t(-delta));
+}
+
 void emitAccount(Ctx& c, const PathState& p) {
-    if (p.steps) c.g.sub(r12d, p.steps);
+    if (p.steps != p.bias) emitStepsTaken(c, p);
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
+    if (pending) c.g.add(r15, pending);
 }
 
 void emitLastExecuted(Ctx& c, const Insn& insn) {
@@ -99,24 +87,28 @@ void emitLastExecuted(Ctx& c, const Insn& insn) {
 // executor called, and the instruction counted after it.
 void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p) {
     emitFlushCount(c, p);
+    emitBeforeCall(c);
     c.g.mov(rax, insn.pc);
     c.g.mov(qword[rbx + OFF_PC], rax);
     emitLastExecuted(c, insn);
     c.g.mov(rax, reinterpret_cast<uintptr_t>(insn.d->handler));
     c.g.call(rax);
+    emitAfterCall(c);
     p.instrs += 1;
 }
 
-bool emitStaleMessageIfAny(Ctx& c, const Insn& insn) {
-    if (insn.ramWord == insn.d->word) return false;
+void emitStaleMessageIfAny(Ctx& c, const Insn& insn) {
+    if (insn.ramWord == insn.d->word) return;
+    emitBeforeCall(c);
     c.g.mov(rax, reinterpret_cast<uintptr_t>(&MipsCpuReportStaleRecord));
     c.g.call(rax);
-    return true;
+    emitAfterCall(c);
 }
 
 void emitSetPcToTarget(Ctx& c, const Where& w) {
-    if (w.targetInR15) {
-        c.g.mov(qword[rbx + OFF_PC], r15);
+    if (w.targetSaved) {
+        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+        c.g.mov(qword[rbx + OFF_PC], rax);
     } else {
         c.g.mov(rax, w.target);
         c.g.mov(qword[rbx + OFF_PC], rax);
@@ -127,7 +119,7 @@ void emitExitOther(Ctx& c, const PathState& p, uint32_t reason, uint64_t pauseSt
     emitAccount(c, p);
     if (reason == EXIT_PAUSED) {
         c.g.mov(rax, pauseStepPc);
-        c.g.mov(qword[rbp + OFF_RT_PAUSE], rax);
+        c.g.mov(qword[rtAt(OFF_RT_PAUSE)], rax);
     }
     setReason(c, reason, 0);
     jumpToExit(c);
@@ -141,7 +133,7 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
     Xbyak::Label& other = c.label();
     c.g.cmp(byte[rbx + OFF_RUNMODE], 0);
     c.g.jne(paused, Xbyak::CodeGenerator::T_NEAR);
-    c.g.cmp(byte[rbp + OFF_RT_BREAK], 0);
+    c.g.cmp(byte[rtAt(OFF_RT_BREAK)], 0);
     c.g.jne(other, Xbyak::CodeGenerator::T_NEAR);
     // A kernel call or a DMA transfer may have started a completion handler,
     // whose steps the dispatcher leaves to the run procedure's stepper.
@@ -162,14 +154,16 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
     });
 }
 
-// A jump the dispatcher may later point straight at the successor block.
+// A jump the dispatcher may later point straight at the successor block,
+// which starts with nothing cached: the block's registers go back first.
 // The record of the last instruction (opcode, currentDecoded) is written only
 // where the code goes back to the dispatcher: a linked successor block writes
 // it itself, or, when the batch is too short for it, the stepper does.
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target) {
+    emitSpill(c);
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
-    c.g.sub(r12d, p.steps);
+    if (pending) c.g.add(r15, pending);
+    emitStepsTaken(c, p);
     Xbyak::Label& batchDone = c.label();
     c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
     const uint64_t site = reinterpret_cast<uintptr_t>(c.g.getCurr());
@@ -189,15 +183,16 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
     });
 }
 
-// To the pc in r15: straight into its block when there is one.
-void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last) {
+// To the pc saved in rt.jumpTarget: straight into its block when there is one.
+void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last) {
+    emitSpill(c);
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(qword[rbx + OFF_IC], pending);
-    c.g.sub(r12d, p.steps);
+    if (pending) c.g.add(r15, pending);
+    emitStepsTaken(c, p);
     Xbyak::Label& dynamic = c.label();
     Xbyak::Label& batchDone = c.label();
     c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
-    c.g.mov(rax, r15);
+    c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
     c.g.mov(rcx, table.range.start);
     c.g.sub(rax, rcx);
     c.g.mov(rcx, table.range.count * 4);
@@ -215,24 +210,29 @@ void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last) {
         c.g.L(batchDone);
         c.g.L(dynamic);
         emitLastExecuted(c, lastInsn);
-        c.g.mov(qword[rbx + OFF_PC], r15);
+        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+        c.g.mov(qword[rbx + OFF_PC], rax);
         setReason(c, EXIT_OTHER, 0);
         jumpToExit(c);
     });
 }
 
 void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
-                  int32_t raxAtJoin) {
+                  const RegCache& atBranch, uint64_t dirtyMask) {
     const PathState before = c.path;
-    c.cold.push_back([&c, &slow, &join, insn, w, before, raxAtJoin] {
+    const RegCache atJoin = c.regs;
+    RegCache branchState = atBranch;
+    branchState.dirty &= dirtyMask;
+    c.cold.push_back([&c, &slow, &join, insn, w, before, branchState, atJoin] {
         c.g.L(slow);
+        c.regs = branchState;
         PathState p = before;
         const uint32_t flushed = p.instrs - p.flushed;
         emitCallExecutor(c, insn, p);
         emitChecksAfterCall(c, w, p);
         // The straight line still holds these as not yet counted.
-        if (flushed) c.g.sub(qword[rbx + OFF_IC], flushed);
-        if (raxAtJoin >= 0) c.g.mov(rax, gpr(c, uint32_t(raxAtJoin)));
+        if (flushed) c.g.sub(r15, flushed);
+        emitReload(c, atJoin);
         c.g.jmp(join, Xbyak::CodeGenerator::T_NEAR);
     });
 }
@@ -243,29 +243,25 @@ EmitFn nativeEmitter(Executor e) {
 }
 
 // The block's words in order, its branch last; `loop` as for emitBranch.
-void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, Xbyak::Label* loop,
-                      uint64_t* knownAtLoop) {
+void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
         const bool last = !branch && k + 1 == straight;
         const Where w{in.pc, in.pc + 4, false, false, 0};
         c.path.steps += 1;
-        if (emitStaleMessageIfAny(c, in)) c.raxHolds = -1;
+        emitStaleMessageIfAny(c, in);
         const EmitFn f = nativeEmitter(in.d->handler);
-        c.raxSet = false;
         if (f && f(c, in, w)) {
             c.path.instrs += 1;
-            if (!c.raxSet) c.raxHolds = -1;
         } else {
             emitCallExecutor(c, in, c.path);
             emitChecksAfterCall(c, w, c.path);
             c.known = 0;   // the executor may have written any register
-            c.raxHolds = -1;
         }
         if (last) emitExitLink(c, c.path, in, in.pc + 4);
     }
-    if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), loop, knownAtLoop);
+    if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), loop);
 }
 
 namespace {
@@ -334,20 +330,32 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
             // A block whose branch goes back to its own start is a loop: it
             // is emitted twice, the second time for the passes after the
             // first, knowing what the first pass established (whatever one
-            // pass makes known, the next pass makes known again).
+            // pass makes known, the next pass makes known again) and with
+            // the registers the first pass left cached, which stay in host
+            // registers from pass to pass.
             const bool selfLoop = branch && branchTarget(*branch, plan[plan.size() - 2]) == pc;
-            Xbyak::Label& loopEntry = c.label();
-            uint64_t knownAtLoop = 0;
-            emitStraightLine(c, plan, branch, selfLoop ? &loopEntry : nullptr, &knownAtLoop);
-            if (selfLoop) {
-                g.L(loopEntry);
-                c.path = PathState{0, 0, 0};
-                c.known = knownAtLoop;
-                c.raxHolds = -1;
+            LoopEntry loop{&c.label(), &c.label(), maxSteps, false, {}, 0};
+            emitStraightLine(c, plan, branch, selfLoop ? &loop : nullptr);
+            if (selfLoop && loop.recorded) {
+                g.L(*loop.entry);
+                c.path = PathState{0, 0, 0, maxSteps};
+                c.known = loop.known;
+                c.regs = loop.regs;
+                Xbyak::Label& loopShort = c.label();
                 g.cmp(r12d, maxSteps);
-                g.jb(tooShort, Xbyak::CodeGenerator::T_NEAR);
-                uint64_t again = 0;
-                emitStraightLine(c, plan, branch, &loopEntry, &again);
+                g.jb(loopShort, Xbyak::CodeGenerator::T_NEAR);
+                g.sub(r12d, maxSteps);
+                g.L(*loop.body);
+                const RegCache atEntry = loop.regs;
+                c.cold.push_back([&c, &loopShort, pc, atEntry] {
+                    c.g.L(loopShort);
+                    emitWriteBack(c, atEntry);
+                    c.g.mov(rax, pc);
+                    c.g.mov(qword[rbx + OFF_PC], rax);
+                    setReason(c, EXIT_SHORT, 0);
+                    jumpToExit(c);
+                });
+                emitStraightLine(c, plan, branch, &loop);
             }
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
         }

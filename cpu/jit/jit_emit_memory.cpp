@@ -15,42 +15,80 @@ namespace {
 
 constexpr auto NEAR = Xbyak::CodeGenerator::T_NEAR;
 
-// eax = the effective address; jumps to `slow` unless it is plain main RAM
-// (MipsIsPlainRam), and leaves the main RAM offset in rax. With x the
-// address without bit 31, (a - 0x100000) & 0x7FFFFFFF is x - 0x100000 taken
-// modulo 2^31, below 0x1F00000 exactly when x lies in 0x100000-0x1FFFFFF.
-void effectiveAddress(Ctx& c, const DecodedInstruction& d, Xbyak::Label& slow) {
+// The first byte of main RAM a plain access may touch.
+constexpr uint32_t kPlainStart = 0x00100000;
+
+// ecx = the effective address minus kPlainStart; the code after
+// checkPlainRam runs only when the address is plain main RAM
+// (MipsIsPlainRam), with the main RAM offset at ecx + kPlainStart.
+void effectiveAddress(Ctx& c, const DecodedInstruction& d) {
     auto& g = c.g;
-    readGpr32(c, eax, d.base);
-    if (d.disp != 0) g.add(eax, uint32_t(int32_t(d.disp)));
-    g.lea(ecx, g.ptr[rax - 0x00100000]);
-    g.and_(ecx, 0x7FFFFFFFu);
-    g.cmp(ecx, 0x01F00000u);
-    g.jae(slow, NEAR);
-    g.and_(eax, MAIN_RAM_SIZE - 1);
+    const int32_t disp = int32_t(d.disp) - int32_t(kPlainStart);
+    if (d.base == 0) g.mov(ecx, uint32_t(disp));
+    else g.lea(ecx, g.ptr[srcReg(c, d.base) + disp]);
+}
+
+// One compare serves the addresses programs use most, those of the first
+// RAM window; the cached kernel segment takes a second look out of line:
+// with x the address without bit 31, (a - 0x100000) & 0x7FFFFFFF is
+// x - 0x100000 taken modulo 2^31, below 0x1F00000 exactly when x lies in
+// 0x100000-0x1FFFFFF.
+void checkPlainRam(Ctx& c, Xbyak::Label& slow) {
+    Xbyak::Label& secondLook = c.label();
+    Xbyak::Label& plain = c.label();
+    c.g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
+    c.g.jae(secondLook, NEAR);
+    c.g.L(plain);
+    c.cold.push_back([&c, &secondLook, &plain, &slow] {
+        c.g.L(secondLook);
+        c.g.and_(ecx, 0x7FFFFFFFu);
+        c.g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
+        c.g.jae(slow, NEAR);
+        c.g.jmp(plain, NEAR);
+    });
+}
+
+Xbyak::Address ramByte(Ctx& c, uint32_t bytes) {
+    const Xbyak::RegExp at = r13 + rcx + int32_t(kPlainStart);
+    switch (bytes) {
+    case 1: return c.g.byte[at];
+    case 2: return c.g.word[at];
+    case 4: return c.g.dword[at];
+    default: return c.g.qword[at];
+    }
 }
 
 enum class Ext : uint8_t { Sign, Zero };
 
+// A load takes its destination's host register before the address test,
+// so that the slow path's state is the one at the join; that register holds
+// nothing yet where the test branches, so the slow path stores it only if it
+// held the old value dirty.
 template <uint32_t Bytes, Ext E>
 bool load(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
-    effectiveAddress(c, d, slow);
-    const Xbyak::RegExp at = r13 + rax;
-    switch (Bytes) {
-    case 1: if (E == Ext::Sign) g.movsx(rax, g.byte[at]); else g.movzx(eax, g.byte[at]); break;
-    case 2: if (E == Ext::Sign) g.movsx(rax, g.word[at]); else g.movzx(eax, g.word[at]); break;
-    case 4: if (E == Ext::Sign) g.movsxd(rax, g.dword[at]); else g.mov(eax, g.dword[at]); break;
-    default: g.mov(rax, g.qword[at]); break;
+    effectiveAddress(c, d);
+    const uint64_t dirtyBefore = c.regs.dirty;
+    if (d.rt != 0) {
+        const Xbyak::Reg64 h = dstReg(c, d.rt);
+        checkPlainRam(c, slow);
+        const Xbyak::Address at = ramByte(c, Bytes);
+        switch (Bytes) {
+        case 1: if (E == Ext::Sign) g.movsx(h, at); else g.movzx(h.cvt32(), at); break;
+        case 2: if (E == Ext::Sign) g.movsx(h, at); else g.movzx(h.cvt32(), at); break;
+        case 4: if (E == Ext::Sign) g.movsxd(h, at); else g.mov(h.cvt32(), at); break;
+        default: g.mov(h, at); break;
+        }
+    } else {
+        checkPlainRam(c, slow);   // nothing to load: only a refused address matters
     }
-    if (d.rt != 0) g.mov(gpr(c, d.rt), rax);
     g.L(join);
-    const int32_t holds = d.rt != 0 ? int32_t(d.rt) : -1;
-    emitSlowPath(c, in, w, slow, join, holds);
-    raxNowHolds(c, holds);
+    // Where the test branches, the mapping is the one at the join (dstReg may
+    // have moved a register out), and rt is dirty only if it was before.
+    emitSlowPath(c, in, w, slow, join, c.regs, dirtyBefore);
     // Past the join the load was served (a refused one pauses and leaves), so
     // a word or narrower value is extended into a uniform upper word.
     if (d.rt != 0) setKnown(c, d.rt, Bytes < 8);
@@ -69,36 +107,56 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     auto& g = c.g;
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
-    Xbyak::Label& watched = c.label();
-    readGpr(c, rdx, d.rt);   // before rax takes the address
-    effectiveAddress(c, d, slow);
-    const Xbyak::RegExp at = r13 + rax;
-    switch (Bytes) {
-    case 1: g.mov(g.byte[at], dl); break;
-    case 2: g.mov(g.word[at], dx); break;
-    case 4: g.mov(g.dword[at], edx); break;
-    default: g.mov(g.qword[at], rdx); break;
+    const Xbyak::Reg64 v = d.rt != 0 ? srcReg(c, d.rt) : rdx;
+    effectiveAddress(c, d);
+    checkPlainRam(c, slow);
+    const Xbyak::Address at = ramByte(c, Bytes);
+    if (d.rt == 0) {
+        g.mov(at, 0);
+    } else {
+        switch (Bytes) {
+        case 1: g.mov(at, v.cvt8()); break;
+        case 2: g.mov(at, v.cvt16()); break;
+        case 4: g.mov(at, v.cvt32()); break;
+        default: g.mov(at, v); break;
+        }
     }
-    g.mov(ecx, eax);
-    g.shr(ecx, CODE_WATCH_PAGE_BITS);
-    g.cmp(g.byte[r14 + rcx], 0);
-    g.jne(watched, NEAR);
+    // Only pages of the decoded table can hold translated words: a store
+    // outside them (and the page before them, whose stores may run into
+    // them) needs no page byte.
+    const uint32_t first = uint32_t(table.range.start & (MAIN_RAM_SIZE - 1)) >> CODE_WATCH_PAGE_BITS;
+    const uint32_t last = uint32_t((table.range.start & (MAIN_RAM_SIZE - 1)) + table.range.count * 4 - 1) >>
+                          CODE_WATCH_PAGE_BITS;
+    const uint32_t lo = (first > 0 ? first - 1 : 0) << CODE_WATCH_PAGE_BITS;
+    const uint32_t hi = (last + 1) << CODE_WATCH_PAGE_BITS;
+    Xbyak::Label& near = c.label();
+    g.lea(edx, g.ptr[rcx + int32_t(kPlainStart - lo)]);
+    g.cmp(edx, hi - lo);
+    g.jb(near, NEAR);
     g.L(join);
-    emitSlowPath(c, in, w, slow, join, -1);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
     // The store is done; only the translations need news of it. The path
     // state is the one after this instruction, which completed.
     PathState after = c.path;
     after.instrs += 1;
     const Insn insn = in;
-    c.cold.push_back([&c, &watched, &join, w, after, insn] {
-        c.g.L(watched);
-        c.g.mov(edi, eax);
+    const RegCache state = c.regs;
+    c.cold.push_back([&c, &near, &join, w, after, insn, state] {
+        static_assert(kPlainStart % (1u << CODE_WATCH_PAGE_BITS) == 0, "the page index folds the offset");
+        c.g.L(near);
+        c.g.mov(edx, ecx);
+        c.g.shr(edx, CODE_WATCH_PAGE_BITS);
+        c.g.cmp(c.g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
+        c.g.je(join, NEAR);
+        emitWriteBack(c, state);
+        c.g.lea(edi, c.g.ptr[rcx + int32_t(kPlainStart)]);
         c.g.mov(esi, Bytes);
         c.g.mov(rax, reinterpret_cast<uintptr_t>(&noteStore));
         c.g.call(rax);
         Xbyak::Label& broke = c.label();
-        c.g.cmp(c.g.byte[rbp + int32_t(offsetof(Runtime, breakRequested))], 0);
+        c.g.cmp(c.g.byte[rtAt(offsetof(Runtime, breakRequested))], 0);
         c.g.jne(broke, NEAR);
+        emitReload(c, state);
         c.g.jmp(join, NEAR);
         c.g.L(broke);
         emitLastExecuted(c, insn);

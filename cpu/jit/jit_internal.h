@@ -4,6 +4,7 @@
 #pragma once
 #define XBYAK_NO_EXCEPTION
 #include <xbyak/xbyak.h>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,22 +24,32 @@ enum ExitReason : uint32_t {
     EXIT_OTHER = 3,    // pc set by the guest (indirect jump, kernel call ...)
 };
 
-// Shared between translated code (rbp points at it) and the dispatcher.
+// Shared between translated code and the dispatcher.
 struct Runtime {
     uint8_t breakRequested;   // translations were dropped: leave after this step
     uint32_t reason;
     uint64_t linkSite;        // the patchable jump of an EXIT_LINK, or 0
     uint64_t stepsLeft;
     uint64_t pauseStepPc;
+    uint64_t jumpTarget;      // a register jump's target, kept across its delay slot
 };
 extern Runtime rt;
 extern JitStats stats;
 
+// Translated code reaches the runtime record and the watched-code page bytes
+// through rbx, at their distance from the CPU record (all three live in the
+// program's data, well within 2 GB of each other: cacheReady checks it).
+extern int32_t rtDistance;
+extern int32_t watchDistance;
+inline Xbyak::RegExp rtAt(size_t field) { return Xbyak::util::rbx + (rtDistance + int32_t(field)); }
+
 // Host registers while translated code runs.
 //   rbx  the CPU record         r12  steps left in the batch
-//   r13  main RAM               r14  the watched-code page bytes
-//   rbp  the runtime record     r15  a branch target kept across a delay slot
-// Every other register is scratch and does not survive a call out.
+//   r13  main RAM               r15  instructionCount (the record's copy is
+//                                    written at calls out and at the exit)
+//   rsi, rdi, r8-r11, rbp, r14  guest registers (see RegCache)
+//   rax, rcx, rdx     scratch
+// Only the fixed ones survive a call out.
 
 // Offsets into the CPU record.
 constexpr int32_t OFF_GPR = int32_t(offsetof(MipsCpuRecord, gpr));
@@ -116,10 +127,14 @@ struct Insn {
 
 // Steps and instructions done along one path through the block, and how
 // many of those instructions were already added to instructionCount.
+// Inside a loop's later passes r12 holds the steps left minus `bias` (the
+// steps a pass may need), so that one subtraction both counts a pass and
+// says whether another fits.
 struct PathState {
     uint32_t steps;
     uint32_t instrs;
     uint32_t flushed;
+    uint32_t bias;
 };
 
 // Where an instruction stands: the step it belongs to and what follows it.
@@ -127,25 +142,38 @@ struct Where {
     uint64_t stepPc;        // pc at the start of its step (the branch, for a delay slot)
     uint64_t nextPc;        // pc once it is done, outside a taken delay slot
     bool takenSlot;         // delay slot of a taken branch: pc goes to the target after it
-    bool targetInR15;       // the taken branch's target is in r15, not `target`
+    bool targetSaved;       // the taken branch's target is in rt.jumpTarget, not `target`
     uint64_t target;
 };
 
+// Which guest registers (bits 0-63; r1-r31, HI 32, LO 33) live in which
+// host registers of the pool at a point of the code. A register is loaded
+// at its first use in the block and stays there; one the block wrote is
+// dirty until it goes back into the CPU record, which happens before every
+// call out and at every way out of the block. Code that branches away (cold
+// paths, exits) takes a copy of the state at its branch.
+constexpr int kPoolSize = 8;
+constexpr int kGuestRegs = 34;
+struct RegCache {
+    std::array<int8_t, kGuestRegs> slotOf;   // pool slot of guest r, -1 none
+    std::array<int8_t, kPoolSize> guestIn;   // guest register in a slot, -1 none
+    std::array<uint32_t, kPoolSize> lastUse;
+    uint64_t dirty;
+    uint32_t clock;
+};
+void regsReset(RegCache& r);
+
 struct Ctx {
     Xbyak::CodeGenerator& g;
+    RegCache regs;
     PathState path;
     // Registers (bit r, HI 32, LO 33) whose bits 32-63 are known to be all
     // zeros or all ones here, so that the word test of the 32-bit forms can
     // be left out: what the block itself wrote since its start.
     uint64_t known = 0;
-    // The guest register whose bits 0-63 rax holds (-1: none), so that the
-    // next instruction reads it from there instead of reloading what was
-    // just stored. Registers are still written through to the CPU record.
-    int32_t raxHolds = -1;
-    bool raxSet = false;   // the emitter said what rax holds when it ends
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
-    explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0} {}
+    explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0, 0} { regsReset(regs); }
     Xbyak::Label& label() {
         labels.emplace_back();
         return labels.back();
@@ -157,21 +185,41 @@ struct Ctx {
 using EmitFn = bool (*)(Ctx&, const Insn&, const Where&);
 EmitFn nativeEmitter(Executor e);
 
+// ---- the register cache (jit_emit_regs.cpp) ----
+// The host register holding guest register r (not r0), loaded on first use.
+Xbyak::Reg64 srcReg(Ctx& c, uint32_t r);
+// The host register that is to receive all of bits 0-63 of guest register r
+// (not r0), marked dirty; it holds r's old value only if it was cached.
+Xbyak::Reg64 dstReg(Ctx& c, uint32_t r);
+// Bits 0-63 (bits 0-31) of guest register r into dst; zero for r0.
+void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r);
+void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r);
+// Guest register r as an operand: its host register, or `zero` cleared for r0.
+Xbyak::Reg64 operand(Ctx& c, uint32_t r, const Xbyak::Reg64& zero);
+// Guest register r = src (nothing for r0).
+void writeGpr(Ctx& c, uint32_t r, const Xbyak::Reg64& src);
+inline void markDirty(Ctx& c, uint32_t r) { c.regs.dirty |= uint64_t(1) << r; }
+// Stores the registers of `state` that are dirty and in `mask`; the state
+// itself stays as it is (for code that branches away from it).
+void emitWriteBack(Ctx& c, const RegCache& state, uint64_t mask = ~uint64_t(0));
+// Stores every dirty register; they stay cached, now clean.
+void emitSpill(Ctx& c);
+// Loads every register `state` holds from the CPU record.
+void emitReload(Ctx& c, const RegCache& state);
+// Turns the cache state `c.regs` into `to` (a loop's entry state).
+void emitReconcile(Ctx& c, const RegCache& to);
+// Around a call out: the record made up to date, and afterwards nothing
+// assumed of the pool (the callee may change any guest register).
+void emitBeforeCall(Ctx& c);
+void emitAfterCall(Ctx& c);
+
 // Shared pieces (jit_emit_core.cpp).
-Xbyak::Address gpr(Ctx& c, uint32_t r);
 void emitFlushCount(Ctx& c, PathState& p);
 void emitAccount(Ctx& c, const PathState& p);
+// r12 = the steps left after the path's steps, flags set by the result.
+void emitStepsTaken(Ctx& c, const PathState& p);
 void emitLastExecuted(Ctx& c, const Insn& insn);
 void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p);
-// Loads bits 0-63 of guest register r into dst (from rax when it holds r).
-void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r);
-// Loads bits 0-31 of guest register r into dst.
-void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r);
-// What rax holds once the emitter's code has run: guest register r, or -1.
-inline void raxNowHolds(Ctx& c, int32_t r) {
-    c.raxHolds = r;
-    c.raxSet = true;
-}
 inline bool isKnown(const Ctx& c, uint32_t r) { return (c.known >> r) & 1; }
 inline void setKnown(Ctx& c, uint32_t r, bool k) {
     if (k) c.known |= uint64_t(1) << r;
@@ -181,28 +229,38 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after);
 void emitSetPcToTarget(Ctx& c, const Where& w);
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target);
 void emitExitOther(Ctx& c, const PathState& p, uint32_t reason = EXIT_OTHER, uint64_t pauseStepPc = 0);
-void emitJumpIndirectR15(Ctx& c, const PathState& p, const Insn& last);
+void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last);
 // The slow path of a native memory access: the executor does the whole
 // instruction, then the code joins the fast path at `join`.
-// `raxAtJoin` is the guest register the fast path leaves in rax at the join
-// (-1: none), which the slow path reloads before it joins.
+// `atBranch` is the cache state where the fast path jumps to `slow`; the
+// slow path stores its dirty registers in `dirtyMask`, and reloads those of
+// the state at the join (c.regs when this is called) before it joins.
 void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
-                  int32_t raxAtJoin);
+                  const RegCache& atBranch, uint64_t dirtyMask);
 // The stale-record message before a word whose record no longer matches
-// main RAM; true when there was one (the call clobbered rax).
-bool emitStaleMessageIfAny(Ctx& c, const Insn& insn);
+// main RAM.
+void emitStaleMessageIfAny(Ctx& c, const Insn& insn);
 
 // The ALU, memory and branch groups.
 EmitFn aluEmitter(Executor e);
 EmitFn memoryEmitter(Executor e);
 struct BranchInfo;
 const BranchInfo* branchInfo(Executor e);
+// A block whose branch goes back to its own start: where the loop's passes
+// start, and what holds there. The first pass records its state at the
+// taken branch; later passes turn their state into it before they jump.
+struct LoopEntry {
+    Xbyak::Label* entry;   // where the first pass goes: the budget test
+    Xbyak::Label* body;    // where later passes go, r12 biased by `bias`
+    uint32_t bias;
+    bool recorded;
+    RegCache regs;
+    uint64_t known;
+};
 // Emits the branch and its delay slot, the end of every block that has one.
-// `loop`, when given, is where a taken branch back to the block's own start
-// goes instead of a link; `knownWhenTaken` receives what the block knows
-// there.
-void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot,
-                Xbyak::Label* loop = nullptr, uint64_t* knownWhenTaken = nullptr);
+// With `loop`, a taken branch back to the block's own start goes there
+// instead of a link.
+void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop = nullptr);
 // The static target of a taken branch, or ~0 when it is in a register.
 uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 

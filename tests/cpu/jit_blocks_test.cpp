@@ -72,6 +72,7 @@ struct EdgeCase {
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
+constexpr uint32_t DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33;
 constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
@@ -161,6 +162,64 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(w, I(ADDIU, 7, 7, 2));
              EXPECT_GT(o.cpu.gpr[7].lo, 5u);
              EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), o.cpu.gpr[7].lo);
+         }},
+        {"registers held in host registers across a call out, which reads and rewrites them",
+         kProgram,
+         {I(ADDIU, 0, 1, 5), I(ADDIU, 1, 2, 3), R(DSLLV, 1, 2, 1), I(ADDIU, 1, 3, 1), R(ADDU, 3, 1, 4),
+          I(BEQ, 0, 0, Off(kProgram + 20, kProgram + 20)), NOPW},
+         40,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[1].lo, 8u << 5);
+             EXPECT_EQ(o.cpu.gpr[3].lo, (8u << 5) + 1);
+             EXPECT_EQ(o.cpu.gpr[4].lo, (8u << 6) + 1);
+         }},
+        {"a loop using more guest registers than the host lends, left at the batch end",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 2), I(ADDIU, 3, 3, 3), I(ADDIU, 4, 4, 4), I(ADDIU, 5, 5, 5),
+          I(ADDIU, 6, 6, 6), I(ADDIU, 7, 7, 7), R(MULT, 1, 2, 8), R(MFLO, 0, 0, 9), R(ADDU, 9, 8, 10),
+          I(BEQ, 0, 0, Off(kProgram + 40, kProgram)), I(ADDIU, 11, 11, 1)},
+         990,
+         [](const Outcome& o) {
+             // Eleven steps a pass: the batch ends with the 90th pass.
+             EXPECT_EQ(o.cpu.gpr[11].lo, 90u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, 7u * 90);
+             EXPECT_EQ(o.cpu.pc, kProgram);
+             EXPECT_EQ(o.cpu.gpr[10].lo, 2 * o.cpu.gpr[1].lo * o.cpu.gpr[2].lo);
+         }},
+        {"loads outside plain main RAM with dirty registers: one served, one refused",
+         kProgram,
+         {I(LUI, 0, 5, 0x2010), I(ADDIU, 1, 1, 1), I(LW, 5, 2, 4), I(ADDIU, 2, 3, 1), I(ADDIU, 6, 6, 1),
+          I(LW, 0, 4, 0x40), I(ADDIU, 6, 6, 1), Jump(J, kProgram + 4), NOPW},
+         20,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.cpu.gpr[2].lo, I(ADDIU, 1, 1, 1));   // the word at kProgram + 4
+             EXPECT_EQ(o.cpu.gpr[3].lo, uint64_t(I(ADDIU, 1, 1, 1)) + 1);
+         }},
+        {"loads and stores through the cached kernel segment, whose addresses fold onto main RAM",
+         kProgram,
+         {I(LUI, 0, 5, 0x8010), I(LW, 5, 1, 0x800), I(ADDIU, 1, 1, 1), I(SW, 5, 1, 0x800),
+          I(BEQ, 0, 0, Off(kProgram + 16, kProgram + 4)), I(ADDIU, 2, 2, 1)},
+         41,
+         [](const Outcome& o) {
+             uint32_t w;
+             std::memcpy(&w, &o.ram[0x800], 4);
+             EXPECT_EQ(w, 10u);   // one step for the LUI, then four a pass
+             EXPECT_EQ(o.cpu.gpr[2].lo, 10u);
+         }},
+        {"a store into the running loop's own code while the loop holds dirty registers",
+         kProgram,
+         {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x2508), I(ORI, 6, 6, 3), I(ADDIU, 7, 7, 1), I(ADDIU, 8, 8, 2),
+          I(SW, 5, 6, 16), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 12)), I(ADDIU, 9, 9, 1)},
+         100,
+         [](const Outcome& o) {
+             uint32_t w;
+             std::memcpy(&w, &o.ram[16], 4);
+             EXPECT_EQ(w, I(ADDIU, 8, 8, 3));
+             EXPECT_GT(o.cpu.gpr[7].lo, 10u);
+             EXPECT_EQ(o.cpu.gpr[9].lo, o.cpu.gpr[7].lo - (o.cpu.pc == kProgram + 12 ? 0 : 1));
+             // The stale record still adds 2, with the message at each pass.
+             EXPECT_EQ(o.cpu.gpr[8].lo / 2, count(o.out, "Error : IndexPrefetch NOT CORRECT") + 1);
          }},
         {"a batch ending inside a straight block runs its last steps translated",
          kProgram,
