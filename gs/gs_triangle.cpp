@@ -388,7 +388,7 @@ struct FlatRow {
     RowAddress rows;
     uint32_t colour;
     void prepare(const PixelSteps&) {}
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
+    [[gnu::always_inline]] void operator()(int32_t y, int32_t x, int32_t n, const RowValues&, const PixelSteps&) const {
         if constexpr (WRAPS) fillWords(rows.frame(y) + uint32_t(x), n, colour);
         else fillRun(vRamUL + rows.frame(y) + x, uint32_t(n), colour);
     }
@@ -400,7 +400,7 @@ struct FlatZRow {
     uint32_t colour;
     bool store;   // the alpha test's verdict on the one colour
     void prepare(const PixelSteps&) {}
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+    [[gnu::always_inline]] void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint64_t z = val.z;
         const uint64_t dz = uint64_t(d.delta_right_z);
         const uint32_t c = colour;
@@ -444,7 +444,7 @@ struct GouraudRow {
 #else
     void prepare(const PixelSteps&) {}
 #endif
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+    [[gnu::always_inline]] void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         const uint32_t f = WRAPS ? (rows.frame(y) + uint32_t(x)) & VRAM_WORD_MASK : rows.frame(y) + uint32_t(x);
         uint32_t count = uint32_t(n);
         if (WRAPS && f + count > VRAM_WORDS) {
@@ -510,7 +510,7 @@ struct TexturedRow {
     uint32_t colour;
     uint32_t aref;
     void prepare(const PixelSteps&) {}
-    void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
+    [[gnu::always_inline]] void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val, const PixelSteps& d) const {
         uint32_t u = val.u, v = val.v;
         uint64_t z = val.z;
         const uint32_t du = uint32_t(d.delta_right_u), dv = uint32_t(d.delta_right_v);
