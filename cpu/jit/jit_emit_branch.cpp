@@ -113,6 +113,10 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
     g.sub(r12d, p.steps);
     g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);
     g.add(r12d, p.bias);
+    if (loop.exhausted) {
+        g.jmp(*loop.exhausted, Xbyak::CodeGenerator::T_NEAR);
+        return;
+    }
     emitWriteBack(c, c.regs);
     emitLastExecuted(c, last);
     g.mov(rax, target);
@@ -150,24 +154,42 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     c.path.instrs += 1;
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
     emitSlot(c, slot, inSlot);
+    const bool goOn = loop && loop->fallThrough && b.target != Target::Register;
     if (b.target == Target::Register) emitJumpIndirect(c, c.path, slot);
-    else if (loop) emitLoopBack(c, c.path, slot, target, *loop);
+    else if (goOn) {
+        // The next pass follows in line, in the state the slot left.
+    } else if (loop) emitLoopBack(c, c.path, slot, target, *loop);
     else emitExitLink(c, c.path, slot, target);
 
     if (b.cond == Cond::Always) return;
-    g.L(notTaken);
-    c.path = atDecision;
-    c.known = knownAtDecision;
-    c.regs = regsAtDecision;
-    c.path.instrs += 1;
-    if (b.likely) {
-        emitExitLink(c, c.path, branch, here + 8);
+    const BranchInfo* info = &b;
+    auto notTakenPath = [&c, &notTaken, info, branch, slot, here, atDecision, knownAtDecision, regsAtDecision] {
+        c.g.L(notTaken);
+        c.path = atDecision;
+        c.known = knownAtDecision;
+        c.regs = regsAtDecision;
+        c.path.instrs += 1;
+        if (info->likely) {
+            emitExitLink(c, c.path, branch, here + 8);
+            return;
+        }
+        c.path.steps += 1;   // the slot runs as the next step
+        const Where asStep{here + 4, here + 8, false, false, 0};
+        emitSlot(c, slot, asStep);
+        emitExitLink(c, c.path, slot, here + 8);
+    };
+    if (!goOn) {
+        notTakenPath();
         return;
     }
-    c.path.steps += 1;   // the slot runs as the next step
-    const Where asStep{here + 4, here + 8, false, false, 0};
-    emitSlot(c, slot, asStep);
-    emitExitLink(c, c.path, slot, here + 8);
+    // Out of line; the straight line goes on with the taken pass's state.
+    const PathState taken = c.path;
+    const uint64_t knownTaken = c.known;
+    const RegCache regsTaken = c.regs;
+    c.cold.push_back(notTakenPath);
+    c.path = taken;
+    c.known = knownTaken;
+    c.regs = regsTaken;
 }
 
 }  // namespace jit

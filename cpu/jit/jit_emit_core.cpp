@@ -15,8 +15,11 @@ using namespace Xbyak::util;
 namespace {
 
 constexpr uint32_t kMaxBlockWords = 64;
+// Loops of at most this many words run two passes a round (longer ones gain
+// little, and would leave more of a batch's end to the stepper).
+constexpr uint32_t kTwoPassWords = 16;
 // Room a block may need at most: 64 words, each with its cold paths, twice
-// for a loop. The emitter must never run out of room in the middle of a
+// for a loop (a short loop three times). The emitter must never run out of room in the middle of a
 // block (it cannot finish the block's jumps then), so a cache with less left
 // is emptied before the block is emitted.
 constexpr size_t kBlockRoom = 256 * 1024;
@@ -334,28 +337,53 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
             // the registers the first pass left cached, which stay in host
             // registers from pass to pass.
             const bool selfLoop = branch && branchTarget(*branch, plan[plan.size() - 2]) == pc;
-            LoopEntry loop{&c.label(), &c.label(), maxSteps, false, {}, 0};
+            LoopEntry loop{&c.label(), &c.label(), false, false, {}, 0, nullptr};
             emitStraightLine(c, plan, branch, selfLoop ? &loop : nullptr);
             if (selfLoop && loop.recorded) {
-                g.L(*loop.entry);
-                c.path = PathState{0, 0, 0, maxSteps};
-                c.known = loop.known;
-                c.regs = loop.regs;
+                const LoopEntry first = loop;   // the state every later pass starts in
                 Xbyak::Label& loopShort = c.label();
-                g.cmp(r12d, maxSteps);
-                g.jb(loopShort, Xbyak::CodeGenerator::T_NEAR);
-                g.sub(r12d, maxSteps);
-                g.L(*loop.body);
-                const RegCache atEntry = loop.regs;
-                c.cold.push_back([&c, &loopShort, pc, atEntry] {
+                c.cold.push_back([&c, &loopShort, pc, first] {
                     c.g.L(loopShort);
-                    emitWriteBack(c, atEntry);
+                    emitWriteBack(c, first.regs);
                     c.g.mov(rax, pc);
                     c.g.mov(qword[rbx + OFF_PC], rax);
                     setReason(c, EXIT_SHORT, 0);
                     jumpToExit(c);
                 });
-                emitStraightLine(c, plan, branch, &loop);
+                // Emits a loop version at `entry`: its budget test (too few
+                // steps go to `tooFew`), then rounds of `passes` passes.
+                auto version = [&](Xbyak::Label& entry, Xbyak::Label& body, Xbyak::Label& tooFew, uint32_t passes,
+                                   Xbyak::Label* exhausted) {
+                    // A round may take taken passes (one step less than the
+                    // words each) and then every word of its last pass.
+                    const uint32_t roundSteps = passes * maxSteps - (passes - 1);
+                    g.L(entry);
+                    c.path = PathState{0, 0, 0, roundSteps};
+                    c.known = first.known;
+                    c.regs = first.regs;
+                    g.cmp(r12d, roundSteps);
+                    g.jb(tooFew, Xbyak::CodeGenerator::T_NEAR);
+                    g.sub(r12d, roundSteps);
+                    g.L(body);
+                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted};
+                    for (uint32_t k = 1; k < passes; ++k) {
+                        v.fallThrough = true;
+                        emitStraightLine(c, plan, branch, &v);
+                    }
+                    v.fallThrough = false;
+                    emitStraightLine(c, plan, branch, &v);
+                };
+                // A short loop runs two passes a round while they fit, then
+                // single passes, so that a batch's end finds the same steps
+                // left as with single passes alone.
+                if (plan.size() <= kTwoPassWords) {
+                    Xbyak::Label& singleEntry = c.label();
+                    Xbyak::Label& singleBody = c.label();
+                    version(*loop.entry, *loop.body, singleEntry, 2, &singleEntry);
+                    version(singleEntry, singleBody, loopShort, 1, nullptr);
+                } else {
+                    version(*loop.entry, *loop.body, loopShort, 1, nullptr);
+                }
             }
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
         }

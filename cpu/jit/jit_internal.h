@@ -249,13 +249,19 @@ const BranchInfo* branchInfo(Executor e);
 // A block whose branch goes back to its own start: where the loop's passes
 // start, and what holds there. The first pass records its state at the
 // taken branch; later passes turn their state into it before they jump.
+// A short loop's later passes are emitted two to a round: the first copy's
+// taken branch goes straight on into the second (`fallThrough`), its way
+// out when not taken lies out of line.
 struct LoopEntry {
     Xbyak::Label* entry;   // where the first pass goes: the budget test
-    Xbyak::Label* body;    // where later passes go, r12 biased by `bias`
-    uint32_t bias;
+    Xbyak::Label* body;    // where later rounds go, r12 biased (PathState)
+    bool fallThrough;
     bool recorded;
     RegCache regs;
     uint64_t known;
+    // Where a round that no longer fits goes, in the recorded state (null:
+    // back to the dispatcher).
+    Xbyak::Label* exhausted;
 };
 // Emits the branch and its delay slot, the end of every block that has one.
 // With `loop`, a taken branch back to the block's own start goes there
