@@ -72,7 +72,7 @@ struct EdgeCase {
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
-constexpr uint32_t DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33;
+constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33;
 constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
@@ -149,6 +149,26 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[1].lo, 0x0000000100000005ull);
              EXPECT_EQ(o.cpu.gpr[2].lo, 0u);   // ADDU never wrote it
              EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+         }},
+        {"a loop of 7 passes, two a round, left from the first pass of its last round",
+         kProgram,
+         {I(ADDIU, 0, 1, 7), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
+          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
+         200,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 7);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 7u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 7);
+         }},
+        {"a loop of 8 passes, two a round, left from the second pass of its last round",
+         kProgram,
+         {I(ADDIU, 0, 1, 8), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
+          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
+         200,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 8);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 8u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 8);
          }},
         {"word tests pass a uniform upper word whatever bit 31 says",
          kProgram,
