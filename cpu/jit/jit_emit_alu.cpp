@@ -23,10 +23,13 @@ constexpr auto SHORT = Xbyak::CodeGenerator::T_SHORT;
 void testWord(Ctx& c, const Insn& in, const Where& w, uint32_t r, const Xbyak::Reg64& v,
               const Xbyak::Reg64& scratch) {
     if (r == 0 || isKnown(c, r)) return;
-    c.g.movsxd(scratch, v.cvt32());
-    c.g.cmp(scratch, v);
+    // Uniform, not sign-extended: 0x0000000080000000 passes.
+    c.g.mov(scratch, v);
+    c.g.shr(scratch, 32);
+    c.g.inc(scratch.cvt32());
+    c.g.cmp(scratch.cvt32(), 1);
     Xbyak::Label& failed = c.label();
-    c.g.jne(failed, Xbyak::CodeGenerator::T_NEAR);
+    c.g.ja(failed, Xbyak::CodeGenerator::T_NEAR);
     PathState after = c.path;
     after.instrs += 1;
     const RegCache state = c.regs;
@@ -191,8 +194,13 @@ bool eLUI(Ctx& c, const Insn& in, const Where&) {
 bool eSLL(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    readGpr32(c, eax, d.rt);
-    c.g.shl(eax, uint8_t(d.sa));
+    if (d.sa >= 1 && d.sa <= 3 && d.rt != 0) {
+        // An index scaled by 2, 4 or 8, as array code makes it.
+        c.g.lea(eax, c.g.ptr[srcReg(c, d.rt) * (1 << d.sa)]);
+    } else {
+        readGpr32(c, eax, d.rt);
+        c.g.shl(eax, uint8_t(d.sa));
+    }
     c.g.movsxd(dstReg(c, d.rd), eax);
     setKnown(c, d.rd, true);
     return true;
@@ -218,6 +226,14 @@ bool shiftRightLogical(Ctx& c, const Insn& in, const Where& w) {
     if (Variable) readGpr32(c, ecx, d.rs);
     const Xbyak::Reg64 a = operand(c, d.rt, rax);
     testWord(c, in, w, d.rt, a, rdx);
+    if (!Variable && d.sa != 0) {
+        // Bit 31 of the result is clear: its 32-bit write is the extension.
+        const Xbyak::Reg64 h = dstReg(c, d.rd);
+        g.mov(h.cvt32(), a.cvt32());
+        g.shr(h.cvt32(), uint8_t(d.sa));
+        setKnown(c, d.rd, true);
+        return true;
+    }
     g.mov(eax, a.cvt32());
     if (Variable) {
         g.shr(eax, cl);

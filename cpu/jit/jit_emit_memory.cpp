@@ -48,8 +48,9 @@ void checkPlainRam(Ctx& c, Xbyak::Label& slow) {
     });
 }
 
-Xbyak::Address ramByte(Ctx& c, uint32_t bytes) {
-    const Xbyak::RegExp at = r13 + rcx + int32_t(kPlainStart);
+// The main RAM bytes at rcx + `from` (rcx the address minus `from`).
+Xbyak::Address ramByte(Ctx& c, uint32_t bytes, uint32_t from = kPlainStart) {
+    const Xbyak::RegExp at = r13 + rcx + int32_t(from);
     switch (bytes) {
     case 1: return c.g.byte[at];
     case 2: return c.g.word[at];
@@ -102,37 +103,64 @@ void noteStore(uint32_t offset, uint32_t length) {
 }
 
 template <uint32_t Bytes>
+void storeBytes(Ctx& c, const Xbyak::Address& at, const Xbyak::Reg64& v, bool zero) {
+    if (zero) {
+        c.g.mov(at, 0);
+        return;
+    }
+    switch (Bytes) {
+    case 1: c.g.mov(at, v.cvt8()); break;
+    case 2: c.g.mov(at, v.cvt16()); break;
+    case 4: c.g.mov(at, v.cvt32()); break;
+    default: c.g.mov(at, v); break;
+    }
+}
+
+// Only pages of the decoded table can hold translated words: stores outside
+// them, and outside the page before them (whose stores may run into them),
+// need no page byte. The zone, as main RAM offsets [lo, hi).
+void codeZone(uint32_t& lo, uint32_t& hi) {
+    const uint32_t start = uint32_t(table.range.start & (MAIN_RAM_SIZE - 1));
+    const uint32_t first = start >> CODE_WATCH_PAGE_BITS;
+    const uint32_t last = (start + table.range.count * 4 - 1) >> CODE_WATCH_PAGE_BITS;
+    lo = (first > 0 ? first - 1 : 0) << CODE_WATCH_PAGE_BITS;
+    hi = (last + 1) << CODE_WATCH_PAGE_BITS;
+}
+
+// A store: the value in main RAM, then news of it for the translations when
+// it lands near the program's code. Where the code opens the plain RAM
+// window (as the usual link puts it), one compare tells a store beyond the
+// code zone; the rest goes out of line, where the whole test is made.
+template <uint32_t Bytes>
 bool storeValue(Ctx& c, const Insn& in, const Where& w) {
+    static_assert(kPlainStart % (1u << CODE_WATCH_PAGE_BITS) == 0, "the page index folds the offset");
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
-    const Xbyak::Reg64 v = d.rt != 0 ? srcReg(c, d.rt) : rdx;
-    effectiveAddress(c, d);
-    checkPlainRam(c, slow);
-    const Xbyak::Address at = ramByte(c, Bytes);
-    if (d.rt == 0) {
-        g.mov(at, 0);
-    } else {
-        switch (Bytes) {
-        case 1: g.mov(at, v.cvt8()); break;
-        case 2: g.mov(at, v.cvt16()); break;
-        case 4: g.mov(at, v.cvt32()); break;
-        default: g.mov(at, v); break;
-        }
-    }
-    // Only pages of the decoded table can hold translated words: a store
-    // outside them (and the page before them, whose stores may run into
-    // them) needs no page byte.
-    const uint32_t first = uint32_t(table.range.start & (MAIN_RAM_SIZE - 1)) >> CODE_WATCH_PAGE_BITS;
-    const uint32_t last = uint32_t((table.range.start & (MAIN_RAM_SIZE - 1)) + table.range.count * 4 - 1) >>
-                          CODE_WATCH_PAGE_BITS;
-    const uint32_t lo = (first > 0 ? first - 1 : 0) << CODE_WATCH_PAGE_BITS;
-    const uint32_t hi = (last + 1) << CODE_WATCH_PAGE_BITS;
     Xbyak::Label& near = c.label();
-    g.lea(edx, g.ptr[rcx + int32_t(kPlainStart - lo)]);
-    g.cmp(edx, hi - lo);
-    g.jb(near, NEAR);
+    const Xbyak::Reg64 v = d.rt != 0 ? srcReg(c, d.rt) : rdx;
+    uint32_t lo, hi;
+    codeZone(lo, hi);
+    const bool codeFirst = lo <= kPlainStart && hi < MAIN_RAM_SIZE;
+    const uint32_t fastStart = hi > kPlainStart ? hi : kPlainStart;
+    Xbyak::Label& outOfLine = c.label();
+    if (codeFirst) {
+        // ecx = the address minus fastStart.
+        const int32_t disp = int32_t(d.disp) - int32_t(fastStart);
+        if (d.base == 0) g.mov(ecx, uint32_t(disp));
+        else g.lea(ecx, g.ptr[srcReg(c, d.base) + disp]);
+        g.cmp(ecx, MAIN_RAM_SIZE - fastStart);
+        g.jae(outOfLine, NEAR);
+        storeBytes<Bytes>(c, ramByte(c, Bytes, fastStart), v, d.rt == 0);
+    } else {
+        effectiveAddress(c, d);
+        checkPlainRam(c, slow);
+        storeBytes<Bytes>(c, ramByte(c, Bytes), v, d.rt == 0);
+        g.lea(edx, g.ptr[rcx + int32_t(kPlainStart - lo)]);
+        g.cmp(edx, hi - lo);
+        g.jb(near, NEAR);
+    }
     g.L(join);
     emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
     // The store is done; only the translations need news of it. The path
@@ -141,8 +169,18 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     after.instrs += 1;
     const Insn insn = in;
     const RegCache state = c.regs;
-    c.cold.push_back([&c, &near, &join, w, after, insn, state] {
-        static_assert(kPlainStart % (1u << CODE_WATCH_PAGE_BITS) == 0, "the page index folds the offset");
+    const uint32_t rt = d.rt;
+    c.cold.push_back([&c, &near, &join, &slow, &outOfLine, w, after, insn, state, codeFirst, fastStart, v, rt] {
+        if (codeFirst) {
+            // Below the fast window or outside it: back to the address minus
+            // kPlainStart, and the test of every other store.
+            c.g.L(outOfLine);
+            c.g.add(ecx, fastStart - kPlainStart);
+            c.g.and_(ecx, 0x7FFFFFFFu);
+            c.g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
+            c.g.jae(slow, NEAR);
+            storeBytes<Bytes>(c, ramByte(c, Bytes), v, rt == 0);
+        }
         c.g.L(near);
         c.g.mov(edx, ecx);
         c.g.shr(edx, CODE_WATCH_PAGE_BITS);

@@ -150,6 +150,19 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[2].lo, 0u);   // ADDU never wrote it
              EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
          }},
+        {"word tests pass a uniform upper word whatever bit 31 says",
+         kProgram,
+         {I(ORI, 0, 1, 0x8000), R(56, 0, 1, 1, 16), R(ADDU, 1, 0, 2), I(ADDIU, 1, 3, 1), R(MULT, 1, 1, 4),
+          R(2, 0, 1, 5, 4), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
+         20,
+         [](const Outcome& o) {
+             // r1 = 0x0000000080000000 (DSLL): its upper word is all zeros.
+             EXPECT_EQ(o.cpu.gpr[1].lo, 0x0000000080000000ull);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 0xFFFFFFFF80000000ull);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0xFFFFFFFF80000001ull);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0u);   // the low word of 0x80000000 squared
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0x08000000u);
+         }},
         {"a store rewriting the next word of its own block",
          kProgram,
          {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x24E7), I(ORI, 6, 6, 2), NOPW, I(SW, 5, 6, 20), I(ADDIU, 7, 7, 1),

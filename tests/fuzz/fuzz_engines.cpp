@@ -119,6 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MipsCpu.gpr[28].lo = kScratch;
     MipsCpu.gpr[29].lo = kCode;
     MipsCpu.gpr[31].lo = kCode + 4 * (b.u8() % count);
+    // Random upper words make nearly every 32-bit form a no-op on both
+    // engines: give most registers the shapes programs compute, some with
+    // a uniform upper word that does not follow bit 31. An input that ends
+    // before these bytes keeps its registers as they were drawn.
+    for (int r = 1; r < 28; ++r) {
+        const uint64_t v = MipsCpu.gpr[r].lo;
+        switch (b.u8() % 4) {
+        case 1: MipsCpu.gpr[r].lo = uint64_t(int64_t(int32_t(uint32_t(v)))); break;
+        case 2: MipsCpu.gpr[r].lo = uint32_t(v); break;
+        case 3: MipsCpu.gpr[r].lo = v | 0xFFFFFFFF00000000ull; break;
+        default: break;
+        }
+    }
     MipsCpu.programSectionCount = 1;
     MipsCpu.programStart[0] = kCode;
     MipsCpu.programEnd[0] = kCode + 4 * count;
