@@ -3,13 +3,16 @@
 // run procedure, the turn and the dispatcher cost beyond the guest code.
 //
 // Each headless figure is the `zolv` binary at two instruction limits, the
-// smaller taken from the larger so that start-up and shutdown cancel. Every
-// figure is per second of processor time, so that a run waiting for a core
-// on a shared host is not counted slower for it. The runs of one round follow
-// each other closely and meet much the same load: the ratios are taken
-// within each round and their median reported, the speeds as their medians. Beside it, the same program run by the recompiler alone, in
-// batches of 1000 steps without the rest of the turn (`harness`), which tells
-// the turn's own cost apart from how well the program's code translates.
+// smaller taken from the larger so that start-up and shutdown cancel. Beside
+// it, the same program run by the recompiler alone, in batches of 1000 steps
+// without the rest of the turn (`harness`), which tells the turn's own cost
+// apart from how well the program's code translates.
+//
+// Costs are processor cycles (user and kernel, every thread of the process),
+// which neither a wait for a core nor the clock frequency of a shared host
+// changes; where the host offers no cycle counter, processor time. The runs
+// of one round follow each other closely and meet much the same load: the
+// ratios are taken within each round and their median reported.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,19 +30,26 @@ constexpr uint64_t kSmall = 40000000;
 constexpr uint64_t kLarge = 440000000;
 constexpr uint32_t kComputeIterations = 6000;
 
+bool useCycles = true;   // false once the host refuses a cycle counter
+
 double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
 
-// Processor time (user and system) of one headless run of `elf` stopped by
-// the instruction limit (exit status 124), or -1 when it ended otherwise.
-// Processor time rather than wall time: on a shared host a run that waits
-// for a core is not slower for it.
-double headlessSeconds(const std::string& elf, uint64_t limit) {
+// The cost (cycles, or seconds of processor time) of one headless run of
+// `elf` stopped by the instruction limit (exit status 124), or -1 when it
+// ended otherwise.
+double headlessCost(const std::string& elf, uint64_t limit) {
     const std::string zolv = std::string(ZOLV_BINARY_DIR) + "/zolv";
     const std::string max = std::to_string(limit);
+    int go[2];
+    if (pipe(go) != 0) return -1;
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
-        // From the repository root, where ./zolv.ini and data/ are.
+        // Waits until the counter is on it, then runs from the repository
+        // root, where ./zolv.ini and data/ are.
+        close(go[1]);
+        char byte;
+        if (read(go[0], &byte, 1) != 1) _exit(127);
         const int quiet = open("/dev/null", O_WRONLY);
         if (chdir(ZOLV_SOURCE_DIR) != 0 || quiet < 0) _exit(127);
         dup2(quiet, 1);
@@ -48,22 +58,35 @@ double headlessSeconds(const std::string& elf, uint64_t limit) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(go[0]);
+    const int counter = useCycles ? CycleCounterOpen(child, true) : -1;
+    if (counter < 0) useCycles = false;
+    const char byte = 1;
+    const bool started = write(go[1], &byte, 1) == 1;
+    close(go[1]);
     int status = 0;
     rusage used{};
-    if (wait4(child, &status, 0, &used) != child) return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 124) return -1;
-    return seconds(used.ru_utime) + seconds(used.ru_stime);
+    const bool waited = wait4(child, &status, 0, &used) == child;
+    const uint64_t cycles = counter >= 0 ? CycleCounterRead(counter) : 0;
+    if (counter >= 0) close(counter);
+    if (!started || !waited || !WIFEXITED(status) || WEXITSTATUS(status) != 124) return -1;
+    return counter >= 0 ? double(cycles) : seconds(used.ru_utime) + seconds(used.ru_stime);
 }
 
-// The program's own speed under the recompiler, in the benchmark's batches.
-double harnessRate(const std::string& elf, uint64_t limit) {
+// The cost per guest instruction of the program under the recompiler alone,
+// in the benchmark's batches.
+double harnessCost(const std::string& elf, uint64_t limit) {
     if (!GuestLoad(elf.c_str())) return -1;
+    const int counter = useCycles ? CycleCounterOpen(0, false) : -1;
+    if (counter >= 0) CycleCounterStart(counter);
     const double start = ThreadCpuSeconds();
     while (MipsCpu.runMode == 0 && MipsCpu.instructionCount < limit) JitRunSteps(1000, MipsUpdateCpu);
     const double took = ThreadCpuSeconds() - start;
+    const uint64_t cycles = counter >= 0 ? CycleCounterRead(counter) : 0;
+    if (counter >= 0) close(counter);
     const uint64_t done = MipsCpu.instructionCount;
     GuestUnload();
-    return double(done) / took;
+    return (counter >= 0 ? double(cycles) : took) / double(done);
 }
 
 double median(std::vector<double> v) {
@@ -74,8 +97,8 @@ double median(std::vector<double> v) {
 struct Program {
     const char* name;
     bool harness;   // the harness runs it as the real run would (it draws nothing)
-    // Per round: guest instructions per second, and the ratios.
-    std::vector<double> headless, harnessRate, toCompute, toHarness;
+    // Per round: cost per guest instruction, and the speed ratios.
+    std::vector<double> headless, harnessCosts, toCompute, toHarness;
 };
 
 }  // namespace
@@ -98,35 +121,39 @@ int main() {
             std::fprintf(stderr, "bench_headless: %s or its iterations word is missing\n", ComputeElf().c_str());
             return 1;
         }
-        compute.push_back(double(c.instructions) / c.cpuSeconds);
+        if (c.cycles == 0) useCycles = false;
+        compute.push_back((useCycles ? double(c.cycles) : c.cpuSeconds) / double(c.instructions));
         for (Program& p : programs) {
             const std::string elf = std::string(ZOLV_BINARY_DIR) + "/samples/" + p.name + ".elf";
-            const double small = headlessSeconds(elf, kSmall), large = headlessSeconds(elf, kLarge);
-            const double harness = p.harness ? harnessRate(elf, kLarge - kSmall) : 0;
+            const double small = headlessCost(elf, kSmall), large = headlessCost(elf, kLarge);
+            const double harness = p.harness ? harnessCost(elf, kLarge - kSmall) : 0;
             if (small < 0 || large < 0 || large <= small || harness < 0) {
                 std::fprintf(stderr, "bench_headless: a run of %s did not end at its instruction limit\n",
                              elf.c_str());
                 return 1;
             }
-            const double rate = double(kLarge - kSmall) / (large - small);
-            p.headless.push_back(rate);
-            p.toCompute.push_back(rate / compute.back());
+            const double cost = (large - small) / double(kLarge - kSmall);
+            p.headless.push_back(cost);
+            p.toCompute.push_back(compute.back() / cost);
             if (p.harness) {
-                p.harnessRate.push_back(harness);
-                p.toHarness.push_back(rate / harness);
+                p.harnessCosts.push_back(harness);
+                p.toHarness.push_back(harness / cost);
             }
         }
     }
     std::fflush(stdout);
     if (savedStdout >= 0) dup2(savedStdout, 1);
-    std::printf("\nheadless runs, %llu instructions more than %llu, medians of %d rounds\n",
-                (unsigned long long)(kLarge - kSmall), (unsigned long long)kSmall, kRounds);
-    std::printf("  compute.elf, recompiler (bench_cpu)  %8.1f M guest instructions/s\n", median(compute) / 1e6);
+    // A round that fell back to processor time mixes units: say so.
+    const char* unit = useCycles ? "cycles" : "ns of processor time";
+    const double scale = useCycles ? 1 : 1e9;
+    std::printf("\nheadless runs, %llu instructions more than %llu, medians of %d rounds, in %s per guest instruction\n",
+                (unsigned long long)(kLarge - kSmall), (unsigned long long)kSmall, kRounds, unit);
+    std::printf("  compute.elf, recompiler (bench_cpu)  %6.3f\n", median(compute) * scale);
     for (const Program& p : programs) {
-        std::printf("  %-6s headless %8.1f M/s   headless / compute %.2f", p.name, median(p.headless) / 1e6,
+        std::printf("  %-6s headless %6.3f   speed headless / compute %.2f", p.name, median(p.headless) * scale,
                     median(p.toCompute));
         if (p.harness)
-            std::printf("   harness %8.1f M/s   headless / harness %.2f", median(p.harnessRate) / 1e6,
+            std::printf("   harness %6.3f   speed headless / harness %.2f", median(p.harnessCosts) * scale,
                         median(p.toHarness));
         std::printf("\n");
     }

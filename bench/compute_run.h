@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include "bench/cycle_counter.h"
 #include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
 #include "memory/r5900_memory.h"
@@ -18,6 +19,7 @@ struct ComputeRun {
     uint64_t instructions;
     double seconds;      // wall time
     double cpuSeconds;   // this thread's processor time
+    uint64_t cycles;     // this thread's processor cycles, 0 where not counted
 };
 
 inline double ThreadCpuSeconds() {
@@ -32,9 +34,11 @@ inline std::string ComputeElf() { return std::string(ZOLV_BINARY_DIR) + "/sample
 inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
     const std::string elf = ComputeElf();
     uint32_t address = 0, size = 0;
-    if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) return {false, 0, 0, 0};
-    if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) return {false, 0, 0, 0};
+    if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) return {false, 0, 0, 0, 0};
+    if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) return {false, 0, 0, 0, 0};
     std::memcpy(MipsMemory + address, &iterations, 4);
+    const int cycles = CycleCounterOpen(0, false);
+    if (cycles >= 0) CycleCounterStart(cycles);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     while (MipsCpu.runMode == 0) {
@@ -44,7 +48,10 @@ inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
             for (int i = 0; i < 1000; i++) MipsUpdateCpu();
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    const ComputeRun r{true, MipsCpu.instructionCount, took.count(), ThreadCpuSeconds() - cpuStart};
+    const double cpuTook = ThreadCpuSeconds() - cpuStart;
+    const uint64_t counted = cycles >= 0 ? CycleCounterRead(cycles) : 0;
+    if (cycles >= 0) close(cycles);
+    const ComputeRun r{true, MipsCpu.instructionCount, took.count(), cpuTook, counted};
     GuestUnload();
     return r;
 }

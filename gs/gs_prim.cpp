@@ -141,18 +141,11 @@ void primLine(Vertex* queue) {
 
 void primTriangle(Vertex* queue) {
     if (prim->tme == 0) {
-        // Untextured rasterisers read position, depth and colour only: the
-        // rest of each copy is left unset rather than copied.
-        Vertex v[3];
-        for (int32_t i = 0; i < 3; i++) {
-            v[i].x = queue[i].x - offset->ofx;
-            v[i].y = queue[i].y - offset->ofy;
-            v[i].z = queue[i].z;
-            v[i].rgba = queue[i].rgba;
-        }
-        if (prim->iip == 1) drawTriangleG(v);
-        else if (test->zte == 1) drawTriangleF_Z(v);
-        else drawTriangleF(v);
+        // Untextured rasterisers take the offset off as they read the queue.
+        const DrawOffset off{offset->ofx, offset->ofy};
+        if (prim->iip == 1) drawTriangleG(queue, off);
+        else if (test->zte == 1) drawTriangleF_Z(queue, off);
+        else drawTriangleF(queue, off);
         return;
     }
     std::array<Vertex, 3> v = prepared<3>(queue);

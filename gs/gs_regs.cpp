@@ -326,13 +326,21 @@ void GSwrite(const uint32_t* data, uint32_t reg) {
     // The vertex registers, most of the writes a guest makes, touch neither
     // the primitive records nor a buffer base, and drawing changes no
     // register: the context selected after the write before still holds.
-    // Direct calls, so that their decoders inline here.
+    // Direct calls, so that their decoders inline here; XYZ2 and RGBAQ, the
+    // two of nearly every vertex, a compare each rather than the jump
+    // through the switch's table.
+    if (reg == 0x05) {
+        writeXYZ2(value);
+        return;
+    }
+    if (reg == 0x01) {
+        writeRGBAQ(value);
+        return;
+    }
     switch (reg) {
-    case 0x01: writeRGBAQ(value); return;
     case 0x02: writeST(value); return;
     case 0x03: writeUV(value); return;
     case 0x04: writeXYZF2(value); return;
-    case 0x05: writeXYZ2(value); return;
     case 0x0c: writeXYZF3(value); return;
     case 0x0d: writeXYZ3(value); return;
     default: break;

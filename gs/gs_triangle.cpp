@@ -200,7 +200,7 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
 // that of the right edge. `row` draws pixels x .. x + n - 1 of row y,
 // starting from the given values and stepping them by the per-pixel changes.
 template <uint32_t CARRY, class Row>
-void walkTriangle(const Vertex* in, Row&& row) {
+void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
     ClipWindow clip = currentClipWindow();
     if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
@@ -209,13 +209,14 @@ void walkTriangle(const Vertex* in, Row&& row) {
     for (int32_t i = 0; i < 3; i++) {
         const Vertex& s = in[i];
         EdgeVertex& e = vtx[i];
-        // Prepared x and y are 12-bit register fields less a 12-bit offset,
+        // x and y less the offset (taken off here, or by the caller when
+        // `off` is 0) are 12-bit register fields less a 12-bit offset,
         // u and v are 11-bit fields or held to +-16384 by the S/T/Q
         // conversion: the 16.16 forms, and the difference of two, fit 32 bits.
         // Only the values the variant carries are read, so only those are
         // converted (untextured triangles pass vertices without u and v).
-        e.x = s.x * 65536;
-        e.y = s.y;
+        e.x = (s.x - off.x) * 65536;
+        e.y = s.y - off.y;
         if constexpr ((CARRY & CARRY_UV) != 0) {
             e.u = s.u * 65536;
             e.v = s.v * 65536;
@@ -557,8 +558,8 @@ constexpr std::array<Drawer, PIXEL_WRITERS> texturedTable =
     texturedByWriter<MODE, ZTST>(std::make_integer_sequence<int32_t, PIXEL_WRITERS>{});
 
 template <int32_t ZTST>
-void flatZTriangle(const Vertex* v, bool store) {
-    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{currentRows(), rgba, store});
+void flatZTriangle(const Vertex* v, bool store, DrawOffset off) {
+    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{currentRows(), rgba, store}, off);
 }
 
 // A depth-tested drawer with depth test 0 draws and stores nothing.
@@ -600,38 +601,41 @@ int64_t shl10idiv64(int64_t a, int64_t b) {
     return q * 1024 + (r * 1024) / b;
 }
 
-void drawTriangleF(const Vertex* v) {
+void drawTriangleF(const Vertex* v, DrawOffset off) {
     const int32_t writer = selectDrawPixel();
     if (!alphaPassesFor(writer, rgba)) return;
     const RowAddress rows = currentRows();
-    if (framePassesEnd(rows)) walkTriangle<CARRY_X>(v, FlatRow<true>{rows, rgba});
-    else walkTriangle<CARRY_X>(v, FlatRow<false>{rows, rgba});
+    if (framePassesEnd(rows)) walkTriangle<CARRY_X>(v, FlatRow<true>{rows, rgba}, off);
+    else walkTriangle<CARRY_X>(v, FlatRow<false>{rows, rgba}, off);
 }
 
-void drawTriangleF_Z(const Vertex* v) {
+void drawTriangleF_Z(const Vertex* v, DrawOffset off) {
     const bool store = alphaPassesFor(selectDrawPixel(), rgba);
     switch (test->ztst & 3) {
-    case 1: flatZTriangle<1>(v, store); break;
-    case 2: flatZTriangle<2>(v, store); break;
-    case 3: flatZTriangle<3>(v, store); break;
+    case 1: flatZTriangle<1>(v, store, off); break;
+    case 2: flatZTriangle<2>(v, store, off); break;
+    case 3: flatZTriangle<3>(v, store, off); break;
     default: break;   // never passes: nothing drawn, no depth stored
     }
 }
 
-void drawTriangleG(const Vertex* v) {
+void drawTriangleG(const Vertex* v, DrawOffset off) {
     if (!alphaPassesFor(selectDrawPixel(), 0)) return;   // Gouraud pixels have alpha 0
     const RowAddress rows = currentRows();
     if (framePassesEnd(rows)) {
         GouraudRow<true> row{};
         row.rows = rows;
-        walkTriangle<CARRY_RGB>(v, row);
+        walkTriangle<CARRY_RGB>(v, row, off);
     } else {
         GouraudRow<false> row{};
         row.rows = rows;
-        walkTriangle<CARRY_RGB>(v, row);
+        walkTriangle<CARRY_RGB>(v, row, off);
     }
 }
 
+void drawTriangleF(const Vertex* v) { drawTriangleF(v, {0, 0}); }
+void drawTriangleF_Z(const Vertex* v) { drawTriangleF_Z(v, {0, 0}); }
+void drawTriangleG(const Vertex* v) { drawTriangleG(v, {0, 0}); }
 void drawTriangleGT(const Vertex* v) { drawTextured(DECAL, false, v); }
 void drawTriangleFTDecal(const Vertex* v) { drawTextured(DECAL, false, v); }
 void drawTriangleFTModulate(const Vertex* v) { drawTextured(MODULATE, false, v); }

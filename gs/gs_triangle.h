@@ -16,6 +16,14 @@ void drawTriangleFTModulate(const Vertex* v);     // texel times the current col
 void drawTriangleFTDecal_Z(const Vertex* v);
 void drawTriangleFTModulate_Z(const Vertex* v);
 
+// The untextured drawers for vertices still holding the drawing offset, as
+// they stand in the vertex queue: the primitive function passes the queue
+// itself rather than copies with the offset taken off.
+struct DrawOffset { int32_t x, y; };
+void drawTriangleF(const Vertex* v, DrawOffset offset);
+void drawTriangleF_Z(const Vertex* v, DrawOffset offset);
+void drawTriangleG(const Vertex* v, DrawOffset offset);
+
 // (a * 1024) / b in 64 bits, truncated toward zero; the 32-bit form saturates
 // at the ends of its range instead of losing the high bits.
 int32_t shl10idiv(int64_t a, int64_t b);

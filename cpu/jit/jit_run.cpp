@@ -22,11 +22,11 @@ void interpret(uint32_t& steps, void (*step)()) {
 // the same few (pc, steps) pairs come back again and again, so each gets its
 // own translation once it has been seen often enough to pay for it (building
 // one costs as much as interpreting a few hundred tails). Pairs that come
-// back rarely stay with the interpreter. The table
-// is direct-mapped: a pair that loses its entry to another starts counting
-// again, so pairs that keep evicting each other are never translated (and
-// never fill the code cache). An entry's block is checked before use, since
-// blocks are dropped when their code is written and all at a flush.
+// back rarely stay with the interpreter. The table is direct-mapped: a pair
+// that loses its entry to another starts counting again, so pairs that keep
+// evicting each other are never translated (and never fill the code cache).
+// An entry's block is checked before use, since blocks are dropped when
+// their code is written, and all of them at a flush.
 constexpr uint32_t kTailSlots = 1024;   // the hash below keeps its top 10 bits
 
 struct TailSlot {
