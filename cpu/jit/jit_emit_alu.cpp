@@ -59,13 +59,18 @@ bool wordAddSub(Ctx& c, const Insn& in, const Where& w) {
     testWord(c, in, w, rs, a, rcx);
     testWord(c, in, w, rt, b, rcx);
     const Xbyak::Reg64 h = dstReg(c, rd);
+    // An operand the word before left in eax is taken from there; an r0
+    // operand in rs was cleared in rax, so then nothing is.
+    const bool aInEax = rs != 0 && int32_t(rs) == c.eaxOffered;
+    const bool bInEax = rs != 0 && rt != 0 && int32_t(rt) == c.eaxOffered;
     if (Subtract) {
-        g.mov(eax, a.cvt32());
+        if (!aInEax) g.mov(eax, a.cvt32());
         g.sub(eax, b.cvt32());
     } else {
-        g.lea(eax, g.ptr[a + b]);
+        g.lea(eax, g.ptr[(aInEax ? rax : a) + (bInEax && !aInEax ? rax : b)]);
     }
     g.movsxd(h, eax);
+    c.eaxHolds = int32_t(rd);
     setKnown(c, rd, true);
     return true;
 }
@@ -80,8 +85,10 @@ bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
     const Xbyak::Reg64 a = operand(c, d.rs, rax);
     testWord(c, in, w, d.rs, a, rcx);
     const Xbyak::Reg64 h = dstReg(c, d.rt);
-    g.lea(eax, g.ptr[a + int32_t(uint32_t(d.imm))]);
+    const bool inEax = d.rs != 0 && int32_t(d.rs) == c.eaxOffered;
+    g.lea(eax, g.ptr[(inEax ? rax : a) + int32_t(uint32_t(d.imm))]);
     g.movsxd(h, eax);
+    c.eaxHolds = int32_t(d.rt);
     setKnown(c, d.rt, true);
     return true;
 }
@@ -194,14 +201,16 @@ bool eLUI(Ctx& c, const Insn& in, const Where&) {
 bool eSLL(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
+    const bool inEax = d.rt != 0 && int32_t(d.rt) == c.eaxOffered;
     if (d.sa >= 1 && d.sa <= 3 && d.rt != 0) {
         // An index scaled by 2, 4 or 8, as array code makes it.
-        c.g.lea(eax, c.g.ptr[srcReg(c, d.rt) * (1 << d.sa)]);
+        c.g.lea(eax, c.g.ptr[(inEax ? rax : srcReg(c, d.rt)) * (1 << d.sa)]);
     } else {
-        readGpr32(c, eax, d.rt);
+        if (!inEax) readGpr32(c, eax, d.rt);
         c.g.shl(eax, uint8_t(d.sa));
     }
     c.g.movsxd(dstReg(c, d.rd), eax);
+    c.eaxHolds = int32_t(d.rd);
     setKnown(c, d.rd, true);
     return true;
 }

@@ -69,6 +69,8 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
+    c.eaxOffered = -1;
+    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, slot);
     const EmitFn f = nativeEmitter(slot.d->handler);
     if (f && f(c, slot, w)) {
@@ -131,6 +133,8 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     const DecodedInstruction& d = *branch.d;
     const uint64_t here = branch.pc;
     const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
+    c.eaxOffered = -1;
+    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, branch);
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();

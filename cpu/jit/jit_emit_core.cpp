@@ -250,11 +250,14 @@ EmitFn nativeEmitter(Executor e) {
 // The block's words in order, its branch last; `loop` as for emitBranch.
 void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
+    c.eaxHolds = -1;   // a straight line may be entered by a jump
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
         const bool last = !branch && k + 1 == straight;
         const Where w{in.pc, in.pc + 4, false, false, 0};
         c.path.steps += 1;
+        c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;   // the stale message's call takes eax
+        c.eaxHolds = -1;
         emitStaleMessageIfAny(c, in);
         const EmitFn f = nativeEmitter(in.d->handler);
         if (f && f(c, in, w)) {

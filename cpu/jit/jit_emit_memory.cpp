@@ -18,6 +18,12 @@ constexpr auto NEAR = Xbyak::CodeGenerator::T_NEAR;
 // The first byte of main RAM a plain access may touch.
 constexpr uint32_t kPlainStart = 0x00100000;
 
+// A base register, from eax when the word before left it there (an address
+// needs only its low word).
+Xbyak::Reg64 baseReg(Ctx& c, uint32_t base) {
+    return int32_t(base) == c.eaxOffered ? rax : srcReg(c, base);
+}
+
 // ecx = the effective address minus kPlainStart; the code after
 // checkPlainRam runs only when the address is plain main RAM
 // (MipsIsPlainRam), with the main RAM offset at ecx + kPlainStart.
@@ -25,7 +31,7 @@ void effectiveAddress(Ctx& c, const DecodedInstruction& d) {
     auto& g = c.g;
     const int32_t disp = int32_t(d.disp) - int32_t(kPlainStart);
     if (d.base == 0) g.mov(ecx, uint32_t(disp));
-    else g.lea(ecx, g.ptr[srcReg(c, d.base) + disp]);
+    else g.lea(ecx, g.ptr[baseReg(c, d.base) + disp]);
 }
 
 // One compare serves the addresses programs use most, those of the first
@@ -149,7 +155,7 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
         // ecx = the address minus fastStart.
         const int32_t disp = int32_t(d.disp) - int32_t(fastStart);
         if (d.base == 0) g.mov(ecx, uint32_t(disp));
-        else g.lea(ecx, g.ptr[srcReg(c, d.base) + disp]);
+        else g.lea(ecx, g.ptr[baseReg(c, d.base) + disp]);
         g.cmp(ecx, MAIN_RAM_SIZE - fastStart);
         g.jae(outOfLine, NEAR);
         storeBytes<Bytes>(c, ramByte(c, Bytes, fastStart), v, d.rt == 0);

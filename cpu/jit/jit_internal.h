@@ -171,6 +171,13 @@ struct Ctx {
     // zeros or all ones here, so that the word test of the 32-bit forms can
     // be left out: what the block itself wrote since its start.
     uint64_t known = 0;
+    // eax holds bits 0-31 of this guest register as the instruction before
+    // left it (-1: nothing): the next one may take a 32-bit operand or an
+    // address from there, a step shorter than from its extended copy. Set by
+    // an emitter at its end, offered to the next word of the same straight
+    // line only.
+    int32_t eaxHolds = -1;
+    int32_t eaxOffered = -1;
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
     explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0, 0} { regsReset(regs); }

@@ -190,6 +190,19 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[3].lo, 9u);
              EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 9);
          }},
+        {"a word's result taken from where the word before left it",
+         kProgram,
+         {I(LUI, 0, 2, 0x0010), I(ADDIU, 2, 1, 0x0800), R(ADDU, 0, 1, 3), I(ADDIU, 0, 6, 1), R(0, 0, 6, 6, 2),
+          R(ADDU, 2, 6, 7), I(LW, 7, 8, 0), R(35, 0, 1, 4), R(ADDU, 1, 1, 5), I(SW, 5, 5, 0),
+          I(BEQ, 0, 0, Off(kProgram + 40, kProgram + 40)), NOPW},
+         30,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0x00100800u);                        // r0 + r1
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0x00100004u);                        // r2 + (1 << 2)
+             EXPECT_EQ(o.cpu.gpr[8].lo, uint64_t(I(ADDIU, 2, 1, 0x0800)));   // the word at r7
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0xFFFFFFFFFFEFF800ull);              // r0 - r1
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0x00201000u);                        // r1 + r1
+         }},
         {"word tests pass a uniform upper word whatever bit 31 says",
          kProgram,
          {I(ORI, 0, 1, 0x8000), R(56, 0, 1, 1, 16), R(ADDU, 1, 0, 2), I(ADDIU, 1, 3, 1), R(MULT, 1, 1, 4),
