@@ -15,11 +15,13 @@ using namespace Xbyak::util;
 namespace {
 
 constexpr uint32_t kMaxBlockWords = 64;
-// Loops of at most this many words run two passes a round (longer ones gain
-// little, and would leave more of a batch's end to the stepper).
+// Loops of at most this many words run several passes a round: the round's
+// counting and its jump back are shared by its passes, which matters where a
+// pass is a handful of words.
 constexpr uint32_t kTwoPassWords = 16;
+constexpr uint32_t kFourPassWords = 8;
 // Room a block may need at most: 64 words, each with its cold paths, twice
-// for a loop (a short loop three times). The emitter must never run out of room in the middle of a
+// for a loop (a short loop up to six times, at most 48 words). The emitter must never run out of room in the middle of a
 // block (it cannot finish the block's jumps then), so a cache with less left
 // is emptied before the block is emitted.
 constexpr size_t kBlockRoom = 256 * 1024;
@@ -373,13 +375,14 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
                     v.fallThrough = false;
                     emitStraightLine(c, plan, branch, &v);
                 };
-                // A short loop runs two passes a round while they fit, then
-                // single passes, so that a batch's end finds the same steps
-                // left as with single passes alone.
+                // A short loop runs rounds of several passes while they fit,
+                // then single passes, so that a batch's end finds the same
+                // steps left as with single passes alone.
                 if (plan.size() <= kTwoPassWords) {
                     Xbyak::Label& singleEntry = c.label();
                     Xbyak::Label& singleBody = c.label();
-                    version(*loop.entry, *loop.body, singleEntry, 2, &singleEntry);
+                    const uint32_t passes = plan.size() <= kFourPassWords ? 4 : 2;
+                    version(*loop.entry, *loop.body, singleEntry, passes, &singleEntry);
                     version(singleEntry, singleBody, loopShort, 1, nullptr);
                 } else {
                     version(*loop.entry, *loop.body, loopShort, 1, nullptr);

@@ -150,7 +150,17 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[2].lo, 0u);   // ADDU never wrote it
              EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
          }},
-        {"a loop of 7 passes, two a round, left from the first pass of its last round",
+        {"a loop of 6 passes, four a round after the first, left from the first of its last round",
+         kProgram,
+         {I(ADDIU, 0, 1, 6), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
+          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
+         200,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 6);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 6u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 6);
+         }},
+        {"a loop of 7 passes, four a round after the first, left from the second of its last round",
          kProgram,
          {I(ADDIU, 0, 1, 7), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
           I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
@@ -160,7 +170,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[3].lo, 7u);
              EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 7);
          }},
-        {"a loop of 8 passes, two a round, left from the second pass of its last round",
+        {"a loop of 8 passes, four a round after the first, left from the third of its last round",
          kProgram,
          {I(ADDIU, 0, 1, 8), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
           I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
@@ -169,6 +179,16 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 8);
              EXPECT_EQ(o.cpu.gpr[3].lo, 8u);
              EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 8);
+         }},
+        {"a loop of 9 passes, four a round after the first, left from the fourth of its last round",
+         kProgram,
+         {I(ADDIU, 0, 1, 9), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
+          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
+         200,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 9);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 9u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 9);
          }},
         {"word tests pass a uniform upper word whatever bit 31 says",
          kProgram,
