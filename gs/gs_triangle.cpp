@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZOLV_WIDE_ROWS 1
+#endif
 
 namespace {
 
@@ -378,10 +382,11 @@ inline RowAddress currentRows() { return {gsfb->fbp, zbuf->zbp, gsfb->fbw}; }
 // Whether a frame row of an untextured triangle can pass the end of local
 // memory: only when the window's last word lies past it. Decided once per
 // triangle, so that the rows of every other frame index plain pointers.
-inline bool framePassesEnd(const RowAddress& rows) {
+// `margin` words beyond the window's last one must still lie inside.
+inline bool framePassesEnd(const RowAddress& rows, int64_t margin = 0) {
     ClipWindow clip = currentClipWindow();
     clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
-    return rows.fbp + int64_t(clip.y1) * rows.fbw + clip.x1 >= int64_t(VRAM_WORDS);
+    return rows.fbp + int64_t(clip.y1) * rows.fbw + clip.x1 + margin >= int64_t(VRAM_WORDS);
 }
 
 template <bool WRAPS>
@@ -499,6 +504,82 @@ struct GouraudRow {
 #endif
     }
 };
+
+#if defined(ZOLV_WIDE_ROWS)
+// Gouraud rows for hosts with AVX-512 (F, VL, BW, DQ), chosen at run time:
+// sixteen pixels a store and the last of a row under a mask, so that a row
+// of a small triangle is a single store with neither loop nor tail. The
+// lanes hold the same sums as the SSE2 rows' (start plus k steps, wrapping),
+// so both draw the same words. Only frames whose window ends at least 16
+// words before the end of local memory take these rows: a store never
+// reaches past the last word, not even with its masked-off lanes.
+#define ZOLV_WIDE_TARGET __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq")))
+
+struct GouraudWideRow {
+    // Sixteen lanes of 32 bits, as plain vector values (shifts and sums
+    // written as operators).
+    using Lanes = uint32_t __attribute__((vector_size(64)));
+    RowAddress rows;
+    Lanes offR, offG, offB, stepR, stepG, stepB;
+    ZOLV_WIDE_TARGET void prepare(const PixelSteps& d) {
+        const Lanes k = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
+                       db = uint32_t(d.delta_right_B);
+        offR = k * dr;
+        offG = k * dg;
+        offB = k * db;
+        const Lanes none = {};
+        stepR = none + 16 * dr;
+        stepG = none + 16 * dg;
+        stepB = none + 16 * db;
+    }
+    ZOLV_WIDE_TARGET void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val,
+                                     const PixelSteps&) const {
+        uint32_t* to = vRamUL + rows.frame(y) + uint32_t(x);
+        const Lanes none = {};
+        Lanes vr = none + uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0x55))) + offR;
+        Lanes vg = none + uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xaa))) + offG;
+        Lanes vb = none + uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xff))) + offB;
+        const __m512i red = _mm512_set1_epi32(0xff0000), redGreen = _mm512_set1_epi32(0xffff00);
+        uint32_t count = uint32_t(n);
+        for (;;) {
+            // Bits 16-23 of each channel into their byte: red where it is,
+            // green from the lanes shifted by 8, blue from those shifted by
+            // 16, whose top byte is 0. 0xca selects the second operand's bits
+            // where the first has ones, else the third's.
+            const __m512i rg = _mm512_ternarylogic_epi32(red, __m512i(vr), __m512i(vg >> 8), 0xca);
+            const __m512i out = _mm512_ternarylogic_epi32(redGreen, rg, __m512i(vb >> 16), 0xca);
+            if (count <= 16) {
+                _mm512_mask_storeu_epi32(to, __mmask16((1u << count) - 1), out);
+                return;
+            }
+            _mm512_storeu_si512(to, out);
+            to += 16;
+            count -= 16;
+            vr += stepR;
+            vg += stepG;
+            vb += stepB;
+        }
+    }
+};
+
+// The whole walk is compiled for the wider instruction set, so that the row
+// inlines into it.
+[[gnu::flatten]] ZOLV_WIDE_TARGET void gouraudWideTriangle(const Vertex* v, const RowAddress& rows,
+                                                             DrawOffset off) {
+    GouraudWideRow row;
+    row.rows = rows;
+    walkTriangle<CARRY_RGB>(v, row, off);
+}
+
+bool hostHasWideRows() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+}
+#else
+bool hostHasWideRows() { return false; }
+#endif
 
 // Textured rows: the texel as it is (decal) or modulated by the current
 // colour, through alpha test W, and with depth test ZTST when ZTST > 0.
@@ -619,9 +700,18 @@ void drawTriangleF_Z(const Vertex* v, DrawOffset off) {
     }
 }
 
+const bool gouraudWideRowsAvailable = hostHasWideRows();
+bool gouraudWideRows = gouraudWideRowsAvailable;
+
 void drawTriangleG(const Vertex* v, DrawOffset off) {
     if (!alphaPassesFor(selectDrawPixel(), 0)) return;   // Gouraud pixels have alpha 0
     const RowAddress rows = currentRows();
+#if defined(ZOLV_WIDE_ROWS)
+    if (gouraudWideRows && !framePassesEnd(rows, 16)) {
+        gouraudWideTriangle(v, rows, off);
+        return;
+    }
+#endif
     if (framePassesEnd(rows)) {
         GouraudRow<true> row{};
         row.rows = rows;

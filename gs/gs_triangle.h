@@ -24,6 +24,12 @@ void drawTriangleF(const Vertex* v, DrawOffset offset);
 void drawTriangleF_Z(const Vertex* v, DrawOffset offset);
 void drawTriangleG(const Vertex* v, DrawOffset offset);
 
+// Gouraud triangles fill their rows sixteen pixels a store where the host
+// has AVX-512 (`gouraudWideRowsAvailable`), else four at a time; both draw
+// the same words. Tests turn `gouraudWideRows` off to compare the two.
+extern const bool gouraudWideRowsAvailable;
+extern bool gouraudWideRows;
+
 // (a * 1024) / b in 64 bits, truncated toward zero; the 32-bit form saturates
 // at the ends of its range instead of losing the high bits.
 int32_t shl10idiv(int64_t a, int64_t b);

@@ -457,4 +457,50 @@ TEST_F(Draw, WideTexelSpansStepCorrectly) {
     }
 }
 
+// The sixteen-pixel Gouraud rows against the four-pixel ones, on random
+// triangles in a 256-wide frame: short and long rows (past one, two and
+// several stores), rows cut by the scissor on either side, colours that
+// wrap. Every frame word must come out the same.
+TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
+    if (!gouraudWideRowsAvailable) GTEST_SKIP() << "the host has no AVX-512";
+    constexpr uint32_t WIDE = 256, ROWS = 96;
+    writeReg(R_FRAME_1, frameValue(0, 4));
+    writeReg(R_SCISSOR_1, scissorValue(7, 3, 241, 90));
+    uint64_t seed = 0x9e3779b97f4a7c15ull;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    const auto draw = [&](bool wide, const uint32_t (&c)[3], const Point (&p)[3]) {
+        std::fill_n(vRamUL, WIDE * ROWS, BACKGROUND);
+        gouraudWideRows = wide;
+        primitive(TRIANGLE, IIP);
+        for (int i = 0; i < 3; i++) {
+            colour(c[i]);
+            vertex(p[i].x, p[i].y);
+        }
+        return std::vector<uint32_t>(vRamUL, vRamUL + WIDE * ROWS);
+    };
+    int32_t drawn = 0;
+    for (int32_t n = 0; n < 400; n++) {
+        const int32_t span = n % 4 == 0 ? 270 : n % 4 == 1 ? 40 : 12;
+        const int32_t x0 = int32_t(next() % 300) - 30, y0 = int32_t(next() % 110) - 10;
+        Point p[3];
+        uint32_t c[3];
+        for (int i = 0; i < 3; i++) {
+            p[i] = {x0 + int32_t(next() % uint64_t(span)) - span / 2, y0 + int32_t(next() % uint64_t(span)) - span / 2};
+            c[i] = uint32_t(next()) & 0x00ffffff;
+        }
+        SCOPED_TRACE(testing::Message() << "triangle " << n);
+        const std::vector<uint32_t> four = draw(false, c, p);
+        const std::vector<uint32_t> sixteen = draw(true, c, p);
+        ASSERT_EQ(sixteen, four);
+        drawn += std::count_if(four.begin(), four.end(), [](uint32_t w) { return w != BACKGROUND; }) > 0;
+    }
+    gouraudWideRows = gouraudWideRowsAvailable;
+    EXPECT_GT(drawn, 200);   // most triangles reach the window
+}
+
 }  // namespace
