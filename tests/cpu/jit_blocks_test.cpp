@@ -87,6 +87,23 @@ void expectSame(const Outcome& recompiled, const Outcome& interpreted) {
     EXPECT_EQ(recompiled.out, interpreted.out);
 }
 
+// A self-loop of `passes` passes counting in r1: each pass adds 3 to r2 and 1
+// to r3 (the slot), and r4 takes r2 once the loop is left. Its passes after
+// the first run four a round, so the pass count picks the one it leaves from.
+EdgeCase countedLoop(uint32_t passes, const char* what) {
+    return {what,
+            kProgram,
+            {I(ADDIU, 0, 1, passes), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF),
+             I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)), I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0),
+             I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
+            200,
+            [passes](const Outcome& o) {
+                EXPECT_EQ(o.cpu.gpr[2].lo, 3u * passes);
+                EXPECT_EQ(o.cpu.gpr[3].lo, passes);
+                EXPECT_EQ(o.cpu.gpr[4].lo, 3u * passes);
+            }};
+}
+
 class JitBlockEdges : public CpuTest {};
 
 TEST_F(JitBlockEdges, BothEnginesAgree) {
@@ -150,46 +167,10 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[2].lo, 0u);   // ADDU never wrote it
              EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
          }},
-        {"a loop of 6 passes, four a round after the first, left from the first of its last round",
-         kProgram,
-         {I(ADDIU, 0, 1, 6), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
-          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
-         200,
-         [](const Outcome& o) {
-             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 6);
-             EXPECT_EQ(o.cpu.gpr[3].lo, 6u);
-             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 6);
-         }},
-        {"a loop of 7 passes, four a round after the first, left from the second of its last round",
-         kProgram,
-         {I(ADDIU, 0, 1, 7), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
-          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
-         200,
-         [](const Outcome& o) {
-             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 7);
-             EXPECT_EQ(o.cpu.gpr[3].lo, 7u);
-             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 7);
-         }},
-        {"a loop of 8 passes, four a round after the first, left from the third of its last round",
-         kProgram,
-         {I(ADDIU, 0, 1, 8), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
-          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
-         200,
-         [](const Outcome& o) {
-             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 8);
-             EXPECT_EQ(o.cpu.gpr[3].lo, 8u);
-             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 8);
-         }},
-        {"a loop of 9 passes, four a round after the first, left from the fourth of its last round",
-         kProgram,
-         {I(ADDIU, 0, 1, 9), I(ADDIU, 2, 2, 3), I(ADDIU, 1, 1, 0xFFFF), I(BNE, 1, 0, Off(kProgram + 12, kProgram + 4)),
-          I(ADDIU, 3, 3, 1), I(ADDIU, 2, 4, 0), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 24)), NOPW},
-         200,
-         [](const Outcome& o) {
-             EXPECT_EQ(o.cpu.gpr[2].lo, 3u * 9);
-             EXPECT_EQ(o.cpu.gpr[3].lo, 9u);
-             EXPECT_EQ(o.cpu.gpr[4].lo, 3u * 9);
-         }},
+        countedLoop(6, "a loop of 6 passes, four a round after the first, left from the first of its last round"),
+        countedLoop(7, "a loop of 7 passes, four a round after the first, left from the second of its last round"),
+        countedLoop(8, "a loop of 8 passes, four a round after the first, left from the third of its last round"),
+        countedLoop(9, "a loop of 9 passes, four a round after the first, left from the fourth of its last round"),
         {"a word's result taken from where the word before left it",
          kProgram,
          {I(LUI, 0, 2, 0x0010), I(ADDIU, 2, 1, 0x0800), R(ADDU, 0, 1, 3), I(ADDIU, 0, 6, 1), R(0, 0, 6, 6, 2),
