@@ -205,6 +205,30 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
                                        std::numeric_limits<int32_t>::max()));
 }
 
+// The rasteriser's copy of vertex s. x and y less the offset (taken off
+// here, or by the caller when `off` is 0) are 12-bit register fields less a
+// 12-bit offset, u and v are 11-bit fields or held to +-16384 by the S/T/Q
+// conversion: the 16.16 forms, and the difference of two, fit 32 bits. Only
+// the values the variant carries are read, so only those are converted
+// (untextured triangles pass vertices without u and v).
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline EdgeVertex edgeVertex(const Vertex& s, DrawOffset off) {
+    EdgeVertex e;
+    e.x = (s.x - off.x) * 65536;
+    e.y = s.y - off.y;
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        e.u = s.u * 65536;
+        e.v = s.v * 65536;
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
+        e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
+        e.B = int32_t(s.rgba & 0xff) << 16;
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0) e.z = int64_t(s.z) << 16;
+    return e;
+}
+
 // The walk. The vertices are sorted by row into P1 (top), P2, P3 (bottom);
 // the long edge P1-P3 is one side, P1-P2 and then P2-P3 the other. Each row
 // is filled from the integer part of the left edge up to, not including,
@@ -216,43 +240,21 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
     if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
 
-    EdgeVertex vtx[3];
-    for (int32_t i = 0; i < 3; i++) {
-        const Vertex& s = in[i];
-        EdgeVertex& e = vtx[i];
-        // x and y less the offset (taken off here, or by the caller when
-        // `off` is 0) are 12-bit register fields less a 12-bit offset,
-        // u and v are 11-bit fields or held to +-16384 by the S/T/Q
-        // conversion: the 16.16 forms, and the difference of two, fit 32 bits.
-        // Only the values the variant carries are read, so only those are
-        // converted (untextured triangles pass vertices without u and v).
-        e.x = (s.x - off.x) * 65536;
-        e.y = s.y - off.y;
-        if constexpr ((CARRY & CARRY_UV) != 0) {
-            e.u = s.u * 65536;
-            e.v = s.v * 65536;
-        }
-        if constexpr ((CARRY & CARRY_RGB) != 0) {
-            e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
-            e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
-            e.B = int32_t(s.rgba & 0xff) << 16;
-        }
-        if constexpr ((CARRY & CARRY_Z) != 0) e.z = int64_t(s.z) << 16;
-    }
-
     // The sort, step by step, so that equal rows are always ordered alike.
-    const EdgeVertex* top = &vtx[0];
-    const EdgeVertex* other = &vtx[1];
-    if (vtx[1].y < vtx[0].y) std::swap(top, other);
-    const EdgeVertex* rest;
-    if (vtx[2].y < top->y) {
+    // Taking the offset off every y keeps their order, so the vertices are
+    // sorted as they come and only the sorted three are converted.
+    const Vertex* top = &in[0];
+    const Vertex* other = &in[1];
+    if (in[1].y < in[0].y) std::swap(top, other);
+    const Vertex* rest;
+    if (in[2].y < top->y) {
         rest = top;
-        top = &vtx[2];
+        top = &in[2];
     } else {
-        rest = &vtx[2];
+        rest = &in[2];
     }
-    const EdgeVertex* middle;
-    const EdgeVertex* bottom;
+    const Vertex* middle;
+    const Vertex* bottom;
     if (rest->y < other->y) {
         middle = rest;
         bottom = other;
@@ -260,9 +262,9 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
         middle = other;
         bottom = rest;
     }
-    const EdgeVertex& p1 = *top;
-    const EdgeVertex& p2 = *middle;
-    const EdgeVertex& p3 = *bottom;
+    const EdgeVertex p1 = edgeVertex<CARRY>(*top, off);
+    const EdgeVertex p2 = edgeVertex<CARRY>(*middle, off);
+    const EdgeVertex p3 = edgeVertex<CARRY>(*bottom, off);
 
     const int32_t height = p3.y - p1.y;
     if (height == 0) return;
