@@ -19,12 +19,12 @@ std::unordered_map<uint32_t, std::vector<int32_t>> blocksOfPage;
 // The linkable exits of the blocks in the cache, by their jump.
 std::unordered_map<const uint8_t*, ExitSite> exitSites;
 // Translations built for handed-over states, by pc, with their states; an
-// entry may name a block dropped since. An exit whose state has none of its
-// own has its registers moved into the state of one that counts on no more
-// than the exit knows (states would rarely repeat: a loop of blocks turns
-// its registers around the host registers from pass to pass). A new one is
-// built only for an exit that knows more than every one there, a few a pc
-// at most, so that the facts known at the entry only grow.
+// entry may name a block dropped since. An exit whose state has none is
+// given one of its own while the pc has fewer than a few (a loop of blocks
+// settles on a few states); past them its registers are moved into the
+// state of one that counts on no more than the exit knows, and failing
+// that it goes through its write-back to the ordinary entry, so that exits
+// whose states keep changing cannot fill the cache.
 constexpr size_t kMaxHandedPerPc = 3;
 struct Handed {
     int32_t id;
@@ -63,12 +63,12 @@ void patch(uint8_t* site, int32_t id, const uint8_t* to = nullptr) {
 }
 
 // Of the translations of pc for handed-over states, the one for `state`
-// exactly, else the one counting on most of what `state` knows (and on
-// nothing it does not); null when none fits. `same` tells which it is;
-// `better` that `state` knows more than every one there.
-const Handed* handedFor(uint64_t pc, const HandOver& state, bool& same, bool& better) {
+// exactly (`same`), else the one counting on most of what `state` knows and
+// on nothing it does not; null when none fits. `room` tells whether pc may
+// have another.
+const Handed* handedFor(uint64_t pc, const HandOver& state, bool& same, bool& room) {
     same = false;
-    better = true;
+    room = true;
     const auto it = handedOfPc.find(pc);
     if (it == handedOfPc.end()) return nullptr;
     std::vector<Handed>& all = it->second;
@@ -76,20 +76,16 @@ const Handed* handedFor(uint64_t pc, const HandOver& state, bool& same, bool& be
     for (const Handed& h : all)
         if (blocks[size_t(h.id)].valid) all[kept++] = h;
     all.resize(kept);
+    room = all.size() < kMaxHandedPerPc;
     const Handed* best = nullptr;
     for (const Handed& h : all) {
-        if ((h.state.known & ~state.known) != 0) {
-            better = false;   // it knows something this exit does not
-            continue;
-        }
+        if ((h.state.known & ~state.known) != 0) continue;   // it counts on more than the exit knows
         if (handOverSame(h.state, state)) {
             same = true;
             return &h;
         }
-        if (h.state.known == state.known) better = false;
         if (!best || __builtin_popcountll(h.state.known) > __builtin_popcountll(best->state.known)) best = &h;
     }
-    if (all.size() >= kMaxHandedPerPc) better = false;
     return best;
 }
 
@@ -168,16 +164,17 @@ void link(uint8_t* site, int32_t id) {
     if (jumpTarget(e.site) != e.stub || jumpTarget(e.spillJump) != e.spillJump + 5) return;
     if (handOverEmpty(e.state)) return patch(e.site, id);
     const uint64_t pc = blocks[size_t(id)].startPc;
-    bool same, better;
-    const Handed* h = handedFor(pc, e.state, same, better);
+    bool same, room;
+    const Handed* h = handedFor(pc, e.state, same, room);
     if (h && same) return patch(e.site, h->id);
-    if (h && !better) {
-        const Handed chosen = *h;
-        if (uint8_t* moves = buildRehome(e.state, chosen.state, blocks[size_t(chosen.id)].entry))
-            return patch(e.site, chosen.id, moves);
+    if (!room) {
+        if (h) {
+            const Handed chosen = *h;
+            if (uint8_t* moves = buildRehome(e.state, chosen.state, blocks[size_t(chosen.id)].entry))
+                return patch(e.site, chosen.id, moves);
+        }
         return patch(e.spillJump, id);
     }
-    if (!better) return patch(e.spillJump, id);
     // Building may flush the cache, the exit with it.
     const uint64_t flushes = stats.flushes;
     const int32_t handed = compileHanded(pc, e.state);
