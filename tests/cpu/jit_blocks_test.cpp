@@ -72,7 +72,7 @@ struct EdgeCase {
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
-constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37;
+constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
 constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
@@ -222,6 +222,18 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_GT(o.cpu.gpr[10].lo, 10u);
              // The stale record still adds 1, with the message each time.
              EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), o.cpu.gpr[10].lo);
+         }},
+        {"one block reached from more exit states than it gets translations for",
+         kProgram,
+         {I(DADDIU, 1, 1, 1), Jump(JAL, kProgram + 56), NOPW, I(DADDIU, 2, 2, 1), Jump(JAL, kProgram + 56), NOPW,
+          I(DADDIU, 3, 3, 1), Jump(JAL, kProgram + 56), NOPW, I(DADDIU, 4, 4, 1), Jump(JAL, kProgram + 56), NOPW,
+          Jump(J, kProgram), NOPW, I(ADDIU, 6, 6, 1), R(JR, 31, 0, 0), NOPW},
+         170,
+         [](const Outcome& o) {
+             // Seventeen steps a pass: four calls of two steps, each with a
+             // return of two, and the jump back.
+             for (int r = 1; r <= 4; ++r) EXPECT_EQ(o.cpu.gpr[r].lo, 10u) << "r" << r;
+             EXPECT_EQ(o.cpu.gpr[6].lo, 40u);
          }},
         countedLoop(6, "a loop of 6 passes, four a round after the first, left from the first of its last round"),
         countedLoop(7, "a loop of 7 passes, four a round after the first, left from the second of its last round"),
