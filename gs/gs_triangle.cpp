@@ -59,6 +59,13 @@ struct Edge {
     uint64_t z, dz;
 };
 
+// Change of each carried value from one pixel of a row to the next; the same
+// over the whole triangle.
+struct PixelSteps {
+    int32_t delta_right_u, delta_right_v, delta_right_R, delta_right_G, delta_right_B;
+    int64_t delta_right_z;
+};
+
 // Per-row change of a value over a section of h rows (h > 0). The 16.16
 // values are bounded (see walkTriangle) so that their difference fits.
 inline uint32_t perRow(int32_t from, int32_t to, int32_t h) { return uint32_t((to - from) / h); }
@@ -107,13 +114,13 @@ template <uint32_t CARRY>
     if constexpr ((CARRY & CARRY_Z) != 0) e.z += e.dz;
 }
 
-
-// Change of each carried value from one pixel of a row to the next; the same
-// over the whole triangle.
-struct PixelSteps {
-    int32_t delta_right_u, delta_right_v, delta_right_R, delta_right_G, delta_right_B;
-    int64_t delta_right_z;
-};
+// The left edge, which carries the values: for most variants the edge as
+// above; a variant may also fold the per-pixel changes into it.
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline Edge<CARRY> leftEdge(const EdgeVertex& a, const EdgeVertex& b, int32_t h,
+                                                   uint32_t rows, const PixelSteps&) {
+    return edgeBetween<CARRY>(a, b, h, rows);
+}
 
 template <uint32_t CARRY>
 [[gnu::always_inline]] inline uint32_t edgeX(const Edge<CARRY>& e) { return e.x; }
@@ -202,6 +209,30 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
                                        std::numeric_limits<int32_t>::max()));
 }
 
+// The rasteriser's copy of vertex s. x and y less the offset (taken off
+// here, or by the caller when `off` is 0) are 12-bit register fields less a
+// 12-bit offset, u and v are 11-bit fields or held to +-16384 by the S/T/Q
+// conversion: the 16.16 forms, and the difference of two, fit 32 bits. Only
+// the values the variant carries are read, so only those are converted
+// (untextured triangles pass vertices without u and v).
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline EdgeVertex edgeVertex(const Vertex& s, DrawOffset off) {
+    EdgeVertex e;
+    e.x = (s.x - off.x) * 65536;
+    e.y = s.y - off.y;
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        e.u = s.u * 65536;
+        e.v = s.v * 65536;
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
+        e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
+        e.B = int32_t(s.rgba & 0xff) << 16;
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0) e.z = int64_t(s.z) << 16;
+    return e;
+}
+
 // The walk. The vertices are sorted by row into P1 (top), P2, P3 (bottom);
 // the long edge P1-P3 is one side, P1-P2 and then P2-P3 the other. Each row
 // is filled from the integer part of the left edge up to, not including,
@@ -213,43 +244,21 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
     const ClipWindow clip = (CARRY & CARRY_UV) != 0 ? drawState.clip : drawState.clipUntextured;
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
 
-    EdgeVertex vtx[3];
-    for (int32_t i = 0; i < 3; i++) {
-        const Vertex& s = in[i];
-        EdgeVertex& e = vtx[i];
-        // x and y less the offset (taken off here, or by the caller when
-        // `off` is 0) are 12-bit register fields less a 12-bit offset,
-        // u and v are 11-bit fields or held to +-16384 by the S/T/Q
-        // conversion: the 16.16 forms, and the difference of two, fit 32 bits.
-        // Only the values the variant carries are read, so only those are
-        // converted (untextured triangles pass vertices without u and v).
-        e.x = (s.x - off.x) * 65536;
-        e.y = s.y - off.y;
-        if constexpr ((CARRY & CARRY_UV) != 0) {
-            e.u = s.u * 65536;
-            e.v = s.v * 65536;
-        }
-        if constexpr ((CARRY & CARRY_RGB) != 0) {
-            e.R = int32_t((s.rgba >> 16) & 0xff) << 16;
-            e.G = int32_t((s.rgba >> 8) & 0xff) << 16;
-            e.B = int32_t(s.rgba & 0xff) << 16;
-        }
-        if constexpr ((CARRY & CARRY_Z) != 0) e.z = int64_t(s.z) << 16;
-    }
-
     // The sort, step by step, so that equal rows are always ordered alike.
-    const EdgeVertex* top = &vtx[0];
-    const EdgeVertex* other = &vtx[1];
-    if (vtx[1].y < vtx[0].y) std::swap(top, other);
-    const EdgeVertex* rest;
-    if (vtx[2].y < top->y) {
+    // Taking the offset off every y keeps their order, so the vertices are
+    // sorted as they come and only the sorted three are converted.
+    const Vertex* top = &in[0];
+    const Vertex* other = &in[1];
+    if (in[1].y < in[0].y) std::swap(top, other);
+    const Vertex* rest;
+    if (in[2].y < top->y) {
         rest = top;
-        top = &vtx[2];
+        top = &in[2];
     } else {
-        rest = &vtx[2];
+        rest = &in[2];
     }
-    const EdgeVertex* middle;
-    const EdgeVertex* bottom;
+    const Vertex* middle;
+    const Vertex* bottom;
     if (rest->y < other->y) {
         middle = rest;
         bottom = other;
@@ -257,9 +266,9 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
         middle = other;
         bottom = rest;
     }
-    const EdgeVertex& p1 = *top;
-    const EdgeVertex& p2 = *middle;
-    const EdgeVertex& p3 = *bottom;
+    const EdgeVertex p1 = edgeVertex<CARRY>(*top, off);
+    const EdgeVertex p2 = edgeVertex<CARRY>(*middle, off);
+    const EdgeVertex p3 = edgeVertex<CARRY>(*bottom, off);
 
     const int32_t height = p3.y - p1.y;
     if (height == 0) return;
@@ -305,32 +314,35 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
     Edge<CARRY_X> right;
     const uint32_t down = uint32_t(first - p1.y);
     if (longLeft) {
-        left = edgeBetween<CARRY>(p1, p3, height, down);
+        left = leftEdge<CARRY>(p1, p3, height, down, d);
         right = first < split ? edgeBetween<CARRY_X>(p1, p2, split - p1.y, down)
                               : edgeBetween<CARRY_X>(p2, p3, p3.y - split, uint32_t(first - split));
     } else {
         right = edgeBetween<CARRY_X>(p1, p3, height, down);
-        left = first < split ? edgeBetween<CARRY>(p1, p2, split - p1.y, down)
-                             : edgeBetween<CARRY>(p2, p3, p3.y - split, uint32_t(first - split));
+        left = first < split ? leftEdge<CARRY>(p1, p2, split - p1.y, down, d)
+                             : leftEdge<CARRY>(p2, p3, p3.y - split, uint32_t(first - split), d);
     }
 
+    const int32_t clipEnd = clip.x1 + 1;
     int32_t y = first;
     for (;;) {
         const int32_t stop = y < split ? std::min(split - 1, last) : last;
         for (; y <= stop; y++) {
+            // Pixels from the left edge's column up to, not including, the
+            // right edge's, within the window's columns x0 .. x1.
             const int32_t xmin = int32_t(edgeX(left)) >> 16;
-            const int32_t xmax = std::min((int32_t(right.x) >> 16) - 1, clip.x1);
+            const int32_t end = std::min(int32_t(right.x) >> 16, clipEnd);
             const int32_t x = std::max(xmin, clip.x0);
             // Columns left of the window advance the values as if they had
             // been stepped pixel by pixel.
-            if (x <= xmax) row(y, x, xmax - x + 1, rowStart(left, uint32_t(x - xmin), d), d);
+            if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
             stepRow(left);
             stepRow(right);
         }
         if (y > last) return;
         // y is P2's row: the short side goes on from P2 to P3.
         if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
-        else left = edgeBetween<CARRY>(p2, p3, p3.y - split, 0);
+        else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
     }
 }
 
@@ -507,57 +519,128 @@ struct GouraudRow {
 // Gouraud rows for hosts with AVX-512 (F, VL, BW, DQ), chosen at run time:
 // sixteen pixels a store and the last of a row under a mask, so that a row
 // of a small triangle is a single store with neither loop nor tail. The
-// lanes hold the same sums as the SSE2 rows' (start plus k steps, wrapping),
-// so both draw the same words. Only frames whose window ends at least 16
-// words before the end of local memory take these rows: a store never
-// reaches past the last word, not even with its masked-off lanes.
+// left edge itself holds each channel as sixteen lanes, lane k already k
+// pixel steps on, and steps them with its row change: a row starts from
+// them as they are. Every lane is a sum of the same terms as the SSE2
+// rows' (the vertex value, rows times the row change, pixels times the
+// pixel change, all wrapping), so both draw the same words. Only frames
+// whose window ends at least 16 words before the end of local memory take
+// these rows: a store never reaches past the last word, not even with its
+// masked-off lanes.
 #define ZOLV_WIDE_TARGET __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq")))
 
+// Sixteen lanes of 32 bits, as plain vector values (shifts and sums
+// written as operators).
+using Lanes = uint32_t __attribute__((vector_size(64)));
+
+// The variant of the walk whose left edge carries the channels as lanes.
+constexpr uint32_t CARRY_LANES = 8;
+constexpr uint32_t CARRY_RGB_LANES = CARRY_RGB | CARRY_LANES;
+
+// A row's start: the edge's lanes, `skip` pixels on.
+struct LaneValues {
+    const Lanes &r, &g, &b;
+    uint32_t skip;
+};
+
+template <>
+struct Edge<CARRY_RGB_LANES> {
+    uint32_t x, dx;
+    Lanes r, g, b;      // lane k: the channel k pixels right of the edge
+    Lanes dr, dg, db;   // the channels' change per row, in every lane
+};
+
+// Lane k of the channel whose value on the edge is `at`: k pixel steps on.
+ZOLV_WIDE_TARGET inline Lanes pixelLanes(uint32_t at, int32_t perPixel) {
+    const Lanes k = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Lanes none = {};
+    return (none + at) + k * uint32_t(perPixel);
+}
+
+template <>
+ZOLV_WIDE_TARGET inline Edge<CARRY_RGB_LANES> leftEdge<CARRY_RGB_LANES>(
+    const EdgeVertex& a, const EdgeVertex& b, int32_t h, uint32_t rows, const PixelSteps& d) {
+    const uint32_t dR = perRow(a.R, b.R, h), dG = perRow(a.G, b.G, h), dB = perRow(a.B, b.B, h);
+    const Lanes none = {};
+    Edge<CARRY_RGB_LANES> e;
+    e.dx = perRow(a.x, b.x, h);
+    e.x = uint32_t(a.x) + rows * e.dx;
+    e.r = pixelLanes(uint32_t(a.R) + rows * dR, d.delta_right_R);
+    e.g = pixelLanes(uint32_t(a.G) + rows * dG, d.delta_right_G);
+    e.b = pixelLanes(uint32_t(a.B) + rows * dB, d.delta_right_B);
+    e.dr = none + dR;
+    e.dg = none + dG;
+    e.db = none + dB;
+    return e;
+}
+
+template <>
+ZOLV_WIDE_TARGET inline void stepRow<CARRY_RGB_LANES>(Edge<CARRY_RGB_LANES>& e) {
+    e.x += e.dx;
+    e.r += e.dr;
+    e.g += e.dg;
+    e.b += e.db;
+}
+
+// Rows cut by the scissor's left column start `skip` pixels on.
+ZOLV_WIDE_TARGET inline LaneValues rowStart(const Edge<CARRY_RGB_LANES>& e, uint32_t skip, const PixelSteps&) {
+    return {e.r, e.g, e.b, skip};
+}
+
 struct GouraudWideRow {
-    // Sixteen lanes of 32 bits, as plain vector values (shifts and sums
-    // written as operators).
-    using Lanes = uint32_t __attribute__((vector_size(64)));
-    RowAddress rows;
-    Lanes offR, offG, offB, stepR, stepG, stepB;
+    uint32_t* origin;   // the frame's pixel (0, 0)
+    int64_t fbw;
+    Lanes stepR, stepG, stepB;
+    Lanes laneIndex;
     ZOLV_WIDE_TARGET void prepare(const PixelSteps& d) {
-        const Lanes k = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-        const uint32_t dr = uint32_t(d.delta_right_R), dg = uint32_t(d.delta_right_G),
-                       db = uint32_t(d.delta_right_B);
-        offR = k * dr;
-        offG = k * dg;
-        offB = k * db;
         const Lanes none = {};
-        stepR = none + 16 * dr;
-        stepG = none + 16 * dg;
-        stepB = none + 16 * db;
+        laneIndex = Lanes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        stepR = none + 16 * uint32_t(d.delta_right_R);
+        stepG = none + 16 * uint32_t(d.delta_right_G);
+        stepB = none + 16 * uint32_t(d.delta_right_B);
     }
-    ZOLV_WIDE_TARGET void operator()(int32_t y, int32_t x, int32_t n, const RowValues& val,
-                                     const PixelSteps&) const {
-        uint32_t* to = vRamUL + rows.frame(y) + uint32_t(x);
-        const Lanes none = {};
-        Lanes vr = none + uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0x55))) + offR;
-        Lanes vg = none + uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xaa))) + offG;
-        Lanes vb = none + uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(val.xrgb, 0xff))) + offB;
+    // Bits 16-23 of each channel into their byte: red where it is, green
+    // from the lanes shifted by 8, blue from those shifted by 16, whose top
+    // byte is 0. 0xd8 takes the second operand's bits where the third (the
+    // mask) has ones, else the first's.
+    static ZOLV_WIDE_TARGET __m512i pixels(Lanes r, Lanes g, Lanes b) {
         const __m512i red = _mm512_set1_epi32(0xff0000), redGreen = _mm512_set1_epi32(0xffff00);
-        uint32_t count = uint32_t(n);
-        for (;;) {
-            // Bits 16-23 of each channel into their byte: red where it is,
-            // green from the lanes shifted by 8, blue from those shifted by
-            // 16, whose top byte is 0. 0xca selects the second operand's bits
-            // where the first has ones, else the third's.
-            const __m512i rg = _mm512_ternarylogic_epi32(red, __m512i(vr), __m512i(vg >> 8), 0xca);
-            const __m512i out = _mm512_ternarylogic_epi32(redGreen, rg, __m512i(vb >> 16), 0xca);
-            if (count <= 16) {
-                _mm512_mask_storeu_epi32(to, __mmask16((1u << count) - 1), out);
-                return;
-            }
-            _mm512_storeu_si512(to, out);
+        const __m512i rg = _mm512_ternarylogic_epi32(__m512i(g >> 8), __m512i(r), red, 0xd8);
+        return _mm512_ternarylogic_epi32(__m512i(b >> 16), rg, redGreen, 0xd8);
+    }
+    // Stores pixels k < count, from `to`, of the row whose pixel k is lane
+    // k of r, g and b; rows of up to 16 pixels take a single store.
+    ZOLV_WIDE_TARGET void fill(uint32_t* to, uint32_t count, const Lanes& r, const Lanes& g,
+                               const Lanes& b) const {
+        if (count <= 16) {
+            _mm512_mask_storeu_epi32(to, upTo(count), pixels(r, g, b));
+            return;
+        }
+        Lanes vr = r, vg = g, vb = b;
+        do {
+            _mm512_storeu_si512(to, pixels(vr, vg, vb));
             to += 16;
             count -= 16;
             vr += stepR;
             vg += stepG;
             vb += stepB;
+        } while (count > 16);
+        _mm512_mask_storeu_epi32(to, upTo(count), pixels(vr, vg, vb));
+    }
+    // The mask of lanes below `count`.
+    ZOLV_WIDE_TARGET __mmask16 upTo(uint32_t count) const {
+        return _mm512_cmplt_epu32_mask(__m512i(laneIndex), _mm512_set1_epi32(int32_t(count)));
+    }
+    ZOLV_WIDE_TARGET void operator()(int32_t y, int32_t x, int32_t n, const LaneValues& val,
+                                     const PixelSteps& d) const {
+        uint32_t* to = origin + int64_t(y) * fbw + x;
+        if (val.skip == 0) {
+            fill(to, uint32_t(n), val.r, val.g, val.b);
+            return;
         }
+        const uint32_t skip = val.skip;
+        fill(to, uint32_t(n), val.r + skip * uint32_t(d.delta_right_R), val.g + skip * uint32_t(d.delta_right_G),
+             val.b + skip * uint32_t(d.delta_right_B));
     }
 };
 
@@ -565,8 +648,10 @@ struct GouraudWideRow {
 // inlines into it. The drawing state is up to date (drawTriangleG).
 [[gnu::flatten]] ZOLV_WIDE_TARGET void gouraudWideTriangle(const Vertex* v, DrawOffset off) {
     GouraudWideRow row;
-    row.rows = currentRows(drawState);
-    walkTriangle<CARRY_RGB>(v, row, off);
+    const RowAddress rows = currentRows(drawState);
+    row.origin = vRamUL + rows.fbp;
+    row.fbw = rows.fbw;
+    walkTriangle<CARRY_RGB_LANES>(v, row, off);
 }
 
 bool hostHasWideRows() {

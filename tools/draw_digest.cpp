@@ -6,6 +6,9 @@
 //   build/tools/zolv_draw_digest 7 30000 > new.txt
 //   cmp old.txt new.txt
 //
+// A third argument, `narrow`, draws Gouraud triangles with the four-pixel
+// rows also on hosts that have the sixteen-pixel ones.
+//
 // The stream (fixed by the seed) mixes triangles, strips and fans (flat,
 // Gouraud, textured by UV and by S/T/Q) with every other primitive type, and
 // every so often new frame, Z and texture bases (some near the top of local
@@ -23,6 +26,7 @@
 #include "gs/gs.h"
 #include "gs/gs_regs.h"
 #include "gs/gs_state.h"
+#include "gs/gs_triangle.h"
 
 namespace {
 
@@ -136,10 +140,11 @@ void newPrimitive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SEED PRIMITIVES\n", argv[0]);
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "narrow") == 0)) {
+        std::fprintf(stderr, "usage: %s SEED PRIMITIVES [narrow]\n", argv[0]);
         return 1;
     }
+    if (argc == 4) gouraudWideRows = false;
     state = std::strtoull(argv[1], nullptr, 0) * 2654435761u + 1;
     const long primitives = std::strtol(argv[2], nullptr, 0);
     if (GSinit() != 0) return 1;
