@@ -18,7 +18,13 @@ void ZolvFormatCaption(char* out, size_t size) {
 }
 
 int ZolvMain() {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+    // SDL's timer subsystem runs a thread of its own that wakes every
+    // millisecond, for timer callbacks the emulator never sets; the clock and
+    // the delays work without it. A headless run, which would pay for those
+    // wake-ups (and their switches of core) all through the guest's run,
+    // leaves it out.
+    const Uint32 subsystems = zolvOptions.headless ? SDL_INIT_VIDEO : SDL_INIT_TIMER | SDL_INIT_VIDEO;
+    if (SDL_Init(subsystems) < 0) {
         printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
