@@ -460,7 +460,10 @@ TEST_F(Draw, WideTexelSpansStepCorrectly) {
 // The sixteen-pixel Gouraud rows against the four-pixel ones, on random
 // triangles in a 256-wide frame: short and long rows (past one, two and
 // several stores), rows cut by the scissor on either side, colours that
-// wrap. Every frame word must come out the same.
+// wrap, vertices at sixteenths of a pixel, slivers whose middle vertex lies
+// within a pixel of the long edge, and vertices far outside the frame (the
+// sixteen-pixel variant sets its edges and per-pixel changes up on its own,
+// dividing in doubles). Every frame word must come out the same.
 TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
     if (!gouraudWideRowsAvailable) GTEST_SKIP() << "the host has no AVX-512";
     constexpr uint32_t WIDE = 256, ROWS = 96;
@@ -473,25 +476,31 @@ TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
         seed ^= seed << 17;
         return seed;
     };
+    // Positions in sixteenths of a pixel, as XYZ2 takes them.
     const auto draw = [&](bool wide, const uint32_t (&c)[3], const Point (&p)[3]) {
         std::fill_n(vRamUL, WIDE * ROWS, BACKGROUND);
         gouraudWideRows = wide;
         primitive(TRIANGLE, IIP);
         for (int i = 0; i < 3; i++) {
             colour(c[i]);
-            vertex(p[i].x, p[i].y);
+            writeReg(R_XYZ2, uint64_t(uint32_t(p[i].x) & 0xffff) | uint64_t(uint32_t(p[i].y) & 0xffff) << 16);
         }
         return std::vector<uint32_t>(vRamUL, vRamUL + WIDE * ROWS);
     };
     int32_t drawn = 0;
-    for (int32_t n = 0; n < 400; n++) {
-        const int32_t span = n % 4 == 0 ? 270 : n % 4 == 1 ? 40 : 12;
+    for (int32_t n = 0; n < 1000; n++) {
+        const int32_t kind = n % 5;
+        const int32_t span = kind == 0 ? 270 : kind == 1 ? 40 : kind == 2 ? 12 : kind == 3 ? 3000 : 60;
         const int32_t x0 = int32_t(next() % 300) - 30, y0 = int32_t(next() % 110) - 10;
         Point p[3];
         uint32_t c[3];
         for (int i = 0; i < 3; i++) {
-            p[i] = {x0 + int32_t(next() % uint64_t(span)) - span / 2, y0 + int32_t(next() % uint64_t(span)) - span / 2};
+            p[i] = {(x0 + int32_t(next() % uint64_t(span)) - span / 2) * 16 + int32_t(next() % 16),
+                    (y0 + int32_t(next() % uint64_t(span)) - span / 2) * 16 + int32_t(next() % 16)};
             c[i] = uint32_t(next()) & 0x00ffffff;
+        }
+        if (kind == 4) {   // the middle vertex a fraction of a pixel off the edge from p[0] to p[2]
+            p[1] = {(p[0].x + p[2].x) / 2 + int32_t(next() % 33) - 16, (p[0].y + p[2].y) / 2};
         }
         SCOPED_TRACE(testing::Message() << "triangle " << n);
         const std::vector<uint32_t> four = draw(false, c, p);
@@ -500,7 +509,7 @@ TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
         drawn += std::count_if(four.begin(), four.end(), [](uint32_t w) { return w != BACKGROUND; }) > 0;
     }
     gouraudWideRows = gouraudWideRowsAvailable;
-    EXPECT_GT(drawn, 200);   // most triangles reach the window
+    EXPECT_GT(drawn, 400);   // most triangles reach the window
 }
 
 }  // namespace
