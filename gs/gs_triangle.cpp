@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include "gs/gs_pixel.h"
 #if defined(__SSE2__)
@@ -332,27 +333,41 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
                              : leftEdge<CARRY>(p2, p3, p3.y - split, uint32_t(first - split), d);
     }
 
+    // An edge's x stays between those of its ends, so a triangle whose
+    // vertices all lie within the window's columns has rows that need no
+    // clipping to them: those take a loop without it.
     const int32_t clipEnd = clip.x1 + 1;
-    int32_t y = first;
-    for (;;) {
-        const int32_t stop = y < split ? std::min(split - 1, last) : last;
-        for (; y <= stop; y++) {
-            // Pixels from the left edge's column up to, not including, the
-            // right edge's, within the window's columns x0 .. x1.
-            const int32_t xmin = int32_t(edgeX(left)) >> 16;
-            const int32_t end = std::min(int32_t(right.x) >> 16, clipEnd);
-            const int32_t x = std::max(xmin, clip.x0);
-            // Columns left of the window advance the values as if they had
-            // been stepped pixel by pixel.
-            if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
-            stepRow(left);
-            stepRow(right);
+    const bool inColumns = std::min({p1.x, p2.x, p3.x}) >> 16 >= clip.x0 &&
+                           std::max({p1.x, p2.x, p3.x}) >> 16 <= clipEnd;
+    const auto walkRows = [&](auto clipped) {
+        int32_t y = first;
+        for (;;) {
+            const int32_t stop = y < split ? std::min(split - 1, last) : last;
+            for (; y <= stop; y++) {
+                // Pixels from the left edge's column up to, not including,
+                // the right edge's, within the window's columns x0 .. x1.
+                const int32_t xmin = int32_t(edgeX(left)) >> 16;
+                if constexpr (decltype(clipped)::value) {
+                    const int32_t end = std::min(int32_t(right.x) >> 16, clipEnd);
+                    const int32_t x = std::max(xmin, clip.x0);
+                    // Columns left of the window advance the values as if
+                    // they had been stepped pixel by pixel.
+                    if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
+                } else {
+                    const int32_t end = int32_t(right.x) >> 16;
+                    if (xmin < end) row(y, xmin, end - xmin, rowStart(left, 0, d), d);
+                }
+                stepRow(left);
+                stepRow(right);
+            }
+            if (y > last) return;
+            // y is P2's row: the short side goes on from P2 to P3.
+            if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
+            else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
         }
-        if (y > last) return;
-        // y is P2's row: the short side goes on from P2 to P3.
-        if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
-        else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
-    }
+    };
+    if (inColumns) walkRows(std::false_type{});
+    else walkRows(std::true_type{});
 }
 
 // ---------------------------------------------------------------------------

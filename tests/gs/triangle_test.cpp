@@ -340,6 +340,58 @@ TEST_F(TexturedTriangle, ScissorClipsPixelsNotVertices) {
     }
 }
 
+// Triangles whose vertices lie on the window's first and last columns, or
+// a fraction of a pixel or a pixel beyond them (positions in sixteenths):
+// rows that reach no further than the window need no clipping, the others
+// do, and either way the window holds exactly the pixels of the unclipped
+// triangle and nothing lands beside it.
+struct EdgeTriangle { const char* what; Point a, b, c; };
+const EdgeTriangle edgeTriangles[] = {
+    {"on both edge columns", {3 * 16, 6 * 16}, {21 * 16, 9 * 16}, {3 * 16, 24 * 16}},
+    {"right edge one past the last column", {3 * 16, 6 * 16}, {21 * 16 + 16, 9 * 16}, {10 * 16, 24 * 16}},
+    {"right edge a sixteenth past it", {6 * 16, 6 * 16}, {21 * 16 + 17, 14 * 16}, {8 * 16, 24 * 16}},
+    {"left edge a sixteenth before the first column", {3 * 16 - 1, 6 * 16}, {18 * 16, 9 * 16}, {5 * 16, 24 * 16}},
+    {"left edge a pixel before it", {2 * 16, 6 * 16}, {18 * 16, 14 * 16}, {9 * 16, 24 * 16}},
+};
+
+TEST_F(TexturedTriangle, TrianglesAtTheWindowsColumns) {
+    Tex0Fields t;
+    t.tbp0 = TEXTURE / 64;
+    writeReg(R_TEX0_1, tex0Value(t));
+    const auto draw = [&](uint32_t flags, const EdgeTriangle& e) {
+        primitive(TRIANGLE, flags);
+        const Point corners[3] = {e.a, e.b, e.c};
+        const uint32_t colours[3] = {0xff, 0xff00, 0xff0000};
+        for (int i = 0; i < 3; i++) {
+            colour(colours[i]);
+            uv(uint32_t(i * 9), uint32_t(i * 5));
+            writeReg(R_XYZ2, uint64_t(uint32_t(corners[i].x)) | uint64_t(uint32_t(corners[i].y)) << 16);
+        }
+    };
+    for (const ClipCase& c : clipCases)
+        for (const EdgeTriangle& e : edgeTriangles) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << e.what);
+            clearFrame();
+            writeReg(R_SCISSOR_1, scissorValue(0, 0, 63, 31));
+            draw(c.flags, e);
+            std::vector<uint32_t> whole(vRamUL, vRamUL + ZBUF_BASE);
+            clearFrame();
+            writeReg(R_SCISSOR_1, scissorValue(3, 5, 20, 25));
+            draw(c.flags, e);
+            for (int32_t y = 0; y < 32; y++)
+                for (int32_t x = 0; x < 64; x++) {
+                    const bool in = x >= 3 && x <= 20 && y >= 5 && y <= 25;
+                    ASSERT_EQ(pixel(x, y), in ? whole[size_t(y * 64 + x)] : BACKGROUND) << x << "," << y;
+                }
+            const auto column = [&](int32_t x) {
+                int32_t n = 0;
+                for (int32_t y = 6; y < 24; y++) n += whole[size_t(y * 64 + x)] != BACKGROUND;
+                return n;
+            };
+            EXPECT_GT(column(3) + column(20), 0) << "the triangle reaches an edge column";
+        }
+}
+
 // Beyond the frame's last column a row must not run on into the next row,
 // and above row 0 nothing lands before the frame.
 TEST_F(Draw, FrameEdgesClipToo) {
