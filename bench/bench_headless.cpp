@@ -74,18 +74,25 @@ double headlessCost(const std::string& elf, uint64_t limit) {
 }
 
 // The cost per guest instruction of the program under the recompiler alone,
-// in the benchmark's batches.
-double harnessCost(const std::string& elf, uint64_t limit) {
+// in the benchmark's batches, over the same stretch of its run as the
+// headless figure: from `from` to `to` instructions, so that translating
+// the program's blocks, which the headless figure leaves out with the
+// shorter run, is left out here too.
+double harnessCost(const std::string& elf, uint64_t from, uint64_t to) {
     if (!GuestLoad(elf.c_str())) return -1;
+    while (MipsCpu.runMode == 0 && MipsCpu.instructionCount < from) JitRunSteps(1000, MipsUpdateCpu);
+    const uint64_t before = MipsCpu.instructionCount;
     const int counter = useCycles ? CycleCounterOpen(0, false) : -1;
     if (counter >= 0) CycleCounterStart(counter);
     const double start = ThreadCpuSeconds();
-    while (MipsCpu.runMode == 0 && MipsCpu.instructionCount < limit) JitRunSteps(1000, MipsUpdateCpu);
+    while (MipsCpu.runMode == 0 && MipsCpu.instructionCount < to) JitRunSteps(1000, MipsUpdateCpu);
     const double took = ThreadCpuSeconds() - start;
     const uint64_t cycles = counter >= 0 ? CycleCounterRead(counter) : 0;
     if (counter >= 0) close(counter);
-    const uint64_t done = MipsCpu.instructionCount;
+    const uint64_t done = MipsCpu.instructionCount - before;
+    const bool ran = MipsCpu.runMode == 0 && done > 0;
     GuestUnload();
+    if (!ran) return -1;
     return (counter >= 0 ? double(cycles) : took) / double(done);
 }
 
@@ -126,7 +133,7 @@ int main() {
         for (Program& p : programs) {
             const std::string elf = std::string(ZOLV_BINARY_DIR) + "/samples/" + p.name + ".elf";
             const double small = headlessCost(elf, kSmall), large = headlessCost(elf, kLarge);
-            const double harness = p.harness ? harnessCost(elf, kLarge - kSmall) : 0;
+            const double harness = p.harness ? harnessCost(elf, kSmall, kLarge) : 0;
             if (small < 0 || large < 0 || large <= small || harness < 0) {
                 std::fprintf(stderr, "bench_headless: a run of %s did not end at its instruction limit\n",
                              elf.c_str());

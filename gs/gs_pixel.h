@@ -80,7 +80,7 @@ extern PixelWriter drawPixel;                          // the selected writer
 
 // Points drawPixel at the writer the current TEST asks for and returns its
 // index, so that a drawer can pick its inlined loop with the same choice.
-// Inline: every triangle makes this choice once.
+// Sprites and lines make it once each; triangles once per drawing state.
 inline int32_t selectDrawPixel() {
     // ATST is a 3-bit field, so the index stays inside the filled slots.
     const int32_t writer = test->ate == 1 ? (test->atst & 7) + 1 : PIXEL_ALWAYS;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include "gs/gs_draw_state.h"
 #include "gs/gs_line.h"
 #include "gs/gs_pixel.h"
 #include "gs/gs_sprite.h"
@@ -139,15 +140,9 @@ void primLine(Vertex* queue) {
     else drawLineF(v.data());
 }
 
-void primTriangle(Vertex* queue) {
-    if (prim->tme == 0) {
-        // Untextured rasterisers take the offset off as they read the queue.
-        const DrawOffset off{offset->ofx, offset->ofy};
-        if (prim->iip == 1) drawTriangleG(queue, off);
-        else if (test->zte == 1) drawTriangleF_Z(queue, off);
-        else drawTriangleF(queue, off);
-        return;
-    }
+// Textured triangles draw copies of the queue with the offset off and the
+// texture coordinates in texels.
+static void texturedTriangle(Vertex* queue) {
     std::array<Vertex, 3> v = prepared<3>(queue);
     if (prim->fst == 0)
         for (Vertex& p : v) STQtoUV(&p);
@@ -156,6 +151,14 @@ void primTriangle(Vertex* queue) {
     else if (test->zte == 1) modulate ? drawTriangleFTModulate_Z(v.data()) : drawTriangleFTDecal_Z(v.data());
     else modulate ? drawTriangleFTModulate(v.data()) : drawTriangleFTDecal(v.data());
 }
+
+// Untextured rasterisers take the offset off as they read the queue.
+PrimFunction triangleDrawer(const DrawState& s) {
+    if (prim->tme == 1) return texturedTriangle;
+    return untexturedQueueDrawer(s, prim->iip == 1, test->zte == 1);
+}
+
+void primTriangle(Vertex* queue) { currentDrawState().triangle(queue); }
 
 void primSprite(Vertex* queue) {
     std::array<Vertex, 2> v = prepared<2>(queue);

@@ -35,6 +35,11 @@ void primTriangle(Vertex* queue);
 void primSprite(Vertex* queue);
 void primNull(Vertex* queue);
 
+// The function primTriangle hands the queue to under drawing state `s` and the
+// primitive in use (part of refreshing the drawing state).
+struct DrawState;
+PrimFunction triangleDrawer(const DrawState& s);
+
 // Vertex preparation for the rasterisers.
 void clipVertex(Vertex* v);
 void clipVertexT(Vertex* v);

@@ -3,6 +3,7 @@
 #include "gs/gs_regs.h"
 #include <array>
 #include <cstring>
+#include "gs/gs_draw_state.h"
 #include "gs/gs_image.h"
 #include "gs/gs_prim.h"
 #include "gs/gs_state.h"
@@ -346,6 +347,9 @@ void GSwrite(const uint32_t* data, uint32_t reg) {
     default: break;
     }
     if (reg < regTable.size()) regTable[reg](value);
+    // Any other register may be an input of the drawing state (the
+    // primitive, the tests, the buffers, the scissor, the offset).
+    markDrawStateStale();
     // Re-selecting the context that is already selected, with the same
     // buffer bases, would store the same pointers again: skipped.
     const int32_t c = prim->ctxt & 1;
@@ -371,4 +375,5 @@ void gsSetCtxt(int32_t c) {
     fBuf = vRamUL ? vRamUL + _gsfb[c].fbp : nullptr;
     zBuf = vRamUL ? vRamUL + _zbuf[c].zbp : nullptr;
     buffersChanged = false;
+    markDrawStateStale();
 }

@@ -2,6 +2,7 @@
 // start values.
 #include "gs/gs_state.h"
 #include <cstddef>
+#include "gs/gs_draw_state.h"
 
 uint8_t* vRam = nullptr;
 uint32_t* vRamUL = nullptr;
@@ -122,4 +123,5 @@ void gsClearState() {
     regn = 0;
     primP = 0;
     out = 0;
+    markDrawStateStale();
 }

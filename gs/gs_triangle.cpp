@@ -4,14 +4,17 @@
 // between them. The left edge alone carries texture coordinates, colour and
 // depth; along a row those grow by per-pixel changes computed once per
 // triangle. Every choice that depends on registers (variant, alpha test,
-// depth test) is made once per triangle by picking an instantiation of the
-// walk; the row loops only add, look up texels and store.
+// depth test, wrapping rows) is made by picking an instantiation of the
+// walk, once per drawing state for the untextured drawers (gs_draw_state.h)
+// and once per triangle for the textured ones; the row loops only add, look
+// up texels and store.
 #include "gs/gs_triangle.h"
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <type_traits>
 #include <utility>
+#include "gs/gs_draw_state.h"
 #include "gs/gs_pixel.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -264,8 +267,8 @@ template <uint32_t CARRY, class V>
 // starting from the given values and stepping them by the per-pixel changes.
 template <uint32_t CARRY, class Row>
 void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
-    ClipWindow clip = currentClipWindow();
-    if constexpr ((CARRY & CARRY_UV) == 0) clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
+    // The drawer brought the drawing state up to date before calling.
+    const ClipWindow clip = (CARRY & CARRY_UV) != 0 ? drawState.clip : drawState.clipUntextured;
     if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
 
     // The sort, step by step, so that equal rows are always ordered alike.
@@ -417,17 +420,11 @@ struct RowAddress {
     uint32_t depth(int32_t y) const { return uint32_t(zbp + int64_t(y) * fbw); }
 };
 
-inline RowAddress currentRows() { return {gsfb->fbp, zbuf->zbp, gsfb->fbw}; }
+inline RowAddress currentRows(const DrawState& s) { return {s.fbp, s.zbp, s.fbw}; }
 
-// Whether a frame row of an untextured triangle can pass the end of local
-// memory: only when the window's last word lies past it. Decided once per
-// triangle, so that the rows of every other frame index plain pointers.
-// `margin` words beyond the window's last one must still lie inside.
-inline bool framePassesEnd(const RowAddress& rows, int64_t margin = 0) {
-    ClipWindow clip = currentClipWindow();
-    clip.y1 = std::min(clip.y1, UNTEXTURED_LAST_ROW);
-    return rows.fbp + int64_t(clip.y1) * rows.fbw + clip.x1 + margin >= int64_t(VRAM_WORDS);
-}
+// Only an untextured frame whose window's last word lies past the end of
+// local memory (untexturedRowsPassEnd) has rows that can wrap: the rows of
+// every other frame index plain pointers.
 
 template <bool WRAPS>
 struct FlatRow {
@@ -731,10 +728,10 @@ struct GouraudWideRow {
 };
 
 // The whole walk is compiled for the wider instruction set, so that the row
-// inlines into it.
-[[gnu::flatten]] ZOLV_WIDE_TARGET void gouraudWideTriangle(const Vertex* v, const RowAddress& rows,
-                                                             DrawOffset off) {
+// inlines into it. The drawing state is up to date (drawTriangleG).
+[[gnu::flatten]] ZOLV_WIDE_TARGET void gouraudWideTriangle(const Vertex* v, DrawOffset off) {
     GouraudWideRow row;
+    const RowAddress rows = currentRows(drawState);
     row.origin = vRamUL + rows.fbp;
     row.fbw = rows.fbw;
     walkTriangle<CARRY_RGB_LANES>(v, row, off);
@@ -793,7 +790,7 @@ using Drawer = void (*)(const Vertex*);
 
 template <TexMode MODE, int32_t W, int32_t ZTST>
 void texturedTriangle(const Vertex* v) {
-    TexturedRow<MODE, W, ZTST> row{currentRows(), currentTexels(), rgba, uint32_t(test->aref)};
+    TexturedRow<MODE, W, ZTST> row{currentRows(drawState), currentTexels(), rgba, uint32_t(test->aref)};
     walkTriangle<(ZTST > 0 ? (CARRY_UV | CARRY_Z) : CARRY_UV)>(v, row);
 }
 
@@ -806,20 +803,16 @@ template <TexMode MODE, int32_t ZTST>
 constexpr std::array<Drawer, PIXEL_WRITERS> texturedTable =
     texturedByWriter<MODE, ZTST>(std::make_integer_sequence<int32_t, PIXEL_WRITERS>{});
 
-template <int32_t ZTST>
-void flatZTriangle(const Vertex* v, bool store, DrawOffset off) {
-    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{currentRows(), rgba, store}, off);
-}
-
 // A depth-tested drawer with depth test 0 draws and stores nothing.
 void drawTextured(TexMode mode, bool depth, const Vertex* v) {
-    const int32_t writer = selectDrawPixel();
+    const DrawState& s = currentDrawState();
+    const int32_t writer = s.writer;
     const int32_t ztst = depth ? (test->ztst & 3) : 0;
     if (depth && ztst == 0) return;
     if (mode == MODULATE) {
         // Modulated colours have alpha 0: one verdict for the whole triangle.
-        if (!alphaPassesFor(writer, 0) && !depth) return;
-        const int32_t w = alphaPassesFor(writer, 0) ? PIXEL_ALWAYS : PIXEL_NEVER;
+        if (!s.alphaZeroPasses && !depth) return;
+        const int32_t w = s.alphaZeroPasses ? PIXEL_ALWAYS : PIXEL_NEVER;
         static constexpr std::array<std::array<Drawer, PIXEL_WRITERS>, 4> tables = {
             texturedTable<MODULATE, 0>, texturedTable<MODULATE, 1>,
             texturedTable<MODULATE, 2>, texturedTable<MODULATE, 3>};
@@ -833,7 +826,92 @@ void drawTextured(TexMode mode, bool depth, const Vertex* v) {
     tables[size_t(ztst)][size_t(writer)](v);
 }
 
+// ---------------------------------------------------------------------------
+// Untextured drawers: one function per choice the drawing state and TEST
+// allow, so that a triangle pays for the choice once per state, not once per
+// triangle. Each takes vertices still holding the drawing offset `off`.
+
+using OffsetDrawer = void (*)(const Vertex* v, DrawOffset off);
+
+void drawNothing(const Vertex*, DrawOffset) {}
+
+// The flat colour is the current colour, which a vertex write may change
+// between two triangles: its alpha verdict is the one thing left per triangle.
+template <bool WRAPS>
+void flatTriangle(const Vertex* v, DrawOffset off) {
+    if (!alphaPassesFor(drawState.writer, rgba)) return;
+    walkTriangle<CARRY_X>(v, FlatRow<WRAPS>{currentRows(drawState), rgba}, off);
+}
+
+// Depth test ZTST (1 to 3): a colour the alpha test drops still stores Z.
+template <int32_t ZTST>
+void flatZTriangle(const Vertex* v, DrawOffset off) {
+    const bool store = alphaPassesFor(drawState.writer, rgba);
+    walkTriangle<CARRY_Z>(v, FlatZRow<ZTST>{currentRows(drawState), rgba, store}, off);
+}
+
+template <bool WRAPS>
+[[gnu::noinline]] void gouraudTriangle(const Vertex* v, DrawOffset off) {
+    GouraudRow<WRAPS> row{};
+    row.rows = currentRows(drawState);
+    walkTriangle<CARRY_RGB>(v, row, off);
+}
+
+#if defined(ZOLV_WIDE_ROWS)
+// Frames whose window ends far enough from the top of local memory for the
+// sixteen-word stores; the rows are wide unless a test turned them off.
+void gouraudWideOrFourTriangle(const Vertex* v, DrawOffset off) {
+    if (gouraudWideRows) gouraudWideTriangle(v, off);
+    else gouraudTriangle<false>(v, off);
+}
+#endif
+
+// A drawer in the form its caller takes: with an explicit offset, or taking
+// the vertex queue and the offset of the drawing state.
+template <OffsetDrawer DRAW>
+void fromQueue(Vertex* queue) {
+    DRAW(queue, {drawState.ofx, drawState.ofy});
+}
+
+template <class Form, OffsetDrawer DRAW>
+constexpr Form form() {
+    if constexpr (std::is_same_v<Form, QueueDrawer>) return fromQueue<DRAW>;
+    else return DRAW;
+}
+
+template <class Form>
+Form flatDrawer(const DrawState& s) {
+    return untexturedRowsPassEnd(s) ? form<Form, flatTriangle<true>>() : form<Form, flatTriangle<false>>();
+}
+
+// With depth test 0 nothing is drawn and no Z stored.
+template <class Form>
+Form flatZDrawer() {
+    switch (test->ztst & 3) {
+    case 1: return form<Form, flatZTriangle<1>>();
+    case 2: return form<Form, flatZTriangle<2>>();
+    case 3: return form<Form, flatZTriangle<3>>();
+    default: return form<Form, drawNothing>();
+    }
+}
+
+// Gouraud pixels have alpha 0: the alpha test passes all of them or none.
+template <class Form>
+Form gouraudDrawer(const DrawState& s) {
+    if (!s.alphaZeroPasses) return form<Form, drawNothing>();
+    if (untexturedRowsPassEnd(s)) return form<Form, gouraudTriangle<true>>();
+#if defined(ZOLV_WIDE_ROWS)
+    if (!untexturedRowsPassEnd(s, 16)) return form<Form, gouraudWideOrFourTriangle>();
+#endif
+    return form<Form, gouraudTriangle<false>>();
+}
+
 }  // namespace
+
+QueueDrawer untexturedQueueDrawer(const DrawState& s, bool gouraud, bool depth) {
+    if (gouraud) return gouraudDrawer<QueueDrawer>(s);
+    return depth ? flatZDrawer<QueueDrawer>() : flatDrawer<QueueDrawer>(s);
+}
 
 int32_t shl10idiv(int64_t a, int64_t b) { return spanStep(a, b); }
 
@@ -850,46 +928,15 @@ int64_t shl10idiv64(int64_t a, int64_t b) {
     return q * 1024 + (r * 1024) / b;
 }
 
-void drawTriangleF(const Vertex* v, DrawOffset off) {
-    const int32_t writer = selectDrawPixel();
-    if (!alphaPassesFor(writer, rgba)) return;
-    const RowAddress rows = currentRows();
-    if (framePassesEnd(rows)) walkTriangle<CARRY_X>(v, FlatRow<true>{rows, rgba}, off);
-    else walkTriangle<CARRY_X>(v, FlatRow<false>{rows, rgba}, off);
-}
-
-void drawTriangleF_Z(const Vertex* v, DrawOffset off) {
-    const bool store = alphaPassesFor(selectDrawPixel(), rgba);
-    switch (test->ztst & 3) {
-    case 1: flatZTriangle<1>(v, store, off); break;
-    case 2: flatZTriangle<2>(v, store, off); break;
-    case 3: flatZTriangle<3>(v, store, off); break;
-    default: break;   // never passes: nothing drawn, no depth stored
-    }
-}
-
 const bool gouraudWideRowsAvailable = hostHasWideRows();
 bool gouraudWideRows = gouraudWideRowsAvailable;
 
-void drawTriangleG(const Vertex* v, DrawOffset off) {
-    if (!alphaPassesFor(selectDrawPixel(), 0)) return;   // Gouraud pixels have alpha 0
-    const RowAddress rows = currentRows();
-#if defined(ZOLV_WIDE_ROWS)
-    if (gouraudWideRows && !framePassesEnd(rows, 16)) {
-        gouraudWideTriangle(v, rows, off);
-        return;
-    }
-#endif
-    if (framePassesEnd(rows)) {
-        GouraudRow<true> row{};
-        row.rows = rows;
-        walkTriangle<CARRY_RGB>(v, row, off);
-    } else {
-        GouraudRow<false> row{};
-        row.rows = rows;
-        walkTriangle<CARRY_RGB>(v, row, off);
-    }
+void drawTriangleF(const Vertex* v, DrawOffset off) { flatDrawer<OffsetDrawer>(currentDrawState())(v, off); }
+void drawTriangleF_Z(const Vertex* v, DrawOffset off) {
+    currentDrawState();
+    flatZDrawer<OffsetDrawer>()(v, off);
 }
+void drawTriangleG(const Vertex* v, DrawOffset off) { gouraudDrawer<OffsetDrawer>(currentDrawState())(v, off); }
 
 void drawTriangleF(const Vertex* v) { drawTriangleF(v, {0, 0}); }
 void drawTriangleF_Z(const Vertex* v) { drawTriangleF_Z(v, {0, 0}); }

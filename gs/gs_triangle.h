@@ -5,6 +5,7 @@
 // Pixels are clipped one by one to the scissor rectangle and the frame.
 #pragma once
 #include <cstdint>
+#include "gs/gs_draw_state.h"
 #include "gs/gs_state.h"
 
 void drawTriangleF(const Vertex* v);              // flat, current colour
@@ -23,6 +24,13 @@ struct DrawOffset { int32_t x, y; };
 void drawTriangleF(const Vertex* v, DrawOffset offset);
 void drawTriangleF_Z(const Vertex* v, DrawOffset offset);
 void drawTriangleG(const Vertex* v, DrawOffset offset);
+
+// What drawTriangleG (gouraud), drawTriangleF_Z (depth) or drawTriangleF would
+// do with the queue and the offset of the drawing state `s`, with the choices
+// that hang on the registers already made: the primitive function picks it
+// once per drawing state and hands it every queue. Valid until `s` goes stale.
+using QueueDrawer = void (*)(Vertex* queue);
+QueueDrawer untexturedQueueDrawer(const DrawState& s, bool gouraud, bool depth);
 
 // Gouraud triangles fill their rows sixteen pixels a store where the host
 // has AVX-512 (`gouraudWideRowsAvailable`), else four at a time; both draw

@@ -18,7 +18,13 @@ void ZolvFormatCaption(char* out, size_t size) {
 }
 
 int ZolvMain() {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+    // SDL's timer subsystem runs a thread of its own that wakes every
+    // millisecond, for timer callbacks the emulator never sets; the clock and
+    // the delays work without it. A headless run, which would pay for those
+    // wake-ups (and their switches of core) all through the guest's run,
+    // leaves it out.
+    const Uint32 subsystems = zolvOptions.headless ? SDL_INIT_VIDEO : SDL_INIT_TIMER | SDL_INIT_VIDEO;
+    if (SDL_Init(subsystems) < 0) {
         printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
@@ -59,8 +65,12 @@ int ZolvMain() {
     // asking SDL for events; every 16th turn is still far quicker than a key.
     if (zolvCpuEngine == ZOLV_CPU_RECOMPILER) ZolvGUI.eventPollTurns = 16;
     // A headless run's display is SDL's dummy one: drawing the panes into it
-    // would only cost time.
-    if (zolvOptions.headless) ZolvGUI.drawsPanes = 0;
+    // would only cost time, and it has no keyboard, mouse or window to send
+    // events (signals are the run's own), so its queue is looked at rarely.
+    if (zolvOptions.headless) {
+        ZolvGUI.drawsPanes = 0;
+        ZolvGUI.eventPollTurns = 256;
+    }
     ZolvGUI.IdleProc = taGUI_ZolvInitProc;
     ZolvGUI.MainLoop(&ZolvGUI);
 

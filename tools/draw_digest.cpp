@@ -13,8 +13,12 @@
 // Gouraud, textured by UV and by S/T/Q) with every other primitive type, and
 // every so often new frame, Z and texture bases (some near the top of local
 // memory, so that rows wrap), frame widths, scissors, offsets, alpha and
-// depth tests, in both contexts. A line is printed every 16 primitives, with
-// the running digest and the digest of the whole memory at that point.
+// depth tests, in both contexts. Between the vertices of a primitive, now and
+// then one register that decides how it is drawn changes alone (the
+// primitive's attributes through PRMODECONT and PRMODE as well), so that
+// whatever a build works out from them once must follow every change.
+// A line is printed every 16 primitives, with the running digest and the
+// digest of the whole memory at that point.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +81,23 @@ void newSetUp() {
                                 below(4) << 35);
 }
 
+// One register that decides how primitives are drawn, with a random value,
+// in context c.
+void oneChange(uint64_t c) {
+    switch (below(10)) {
+    case 0: reg(0x4c + uint32_t(c), below(512) | (1 + below(4)) << 16 | below(64) << 24); break;   // FRAME
+    case 1: reg(0x4e + uint32_t(c), below(512) | below(16) << 24); break;                          // ZBUF
+    case 2: reg(0x40 + uint32_t(c), below(64) | (64 + below(600)) << 16 | below(64) << 32 | (64 + below(600)) << 48); break;
+    case 3: reg(0x47 + uint32_t(c), (next() & 1) | below(8) << 1 | below(256) << 4 | below(2) << 16 | below(4) << 17); break;
+    case 4: reg(0x18 + uint32_t(c), (below(2) == 0 ? below(256) << 4 : 0) | (below(2) == 0 ? below(256) << 4 : 0) << 32); break;
+    case 5: reg(0x06 + uint32_t(c), below(16384) | below(64) << 14 | below(11) << 26 | below(11) << 30 | below(4) << 35); break;
+    case 6: reg(0x1a, next() & 1); break;                                                      // PRMODECONT
+    case 7: reg(0x1b, (next() & 1) << 3 | uint64_t(below(3) == 0) << 4 | (next() & 1) << 8 | c << 9); break;  // PRMODE
+    case 8: reg(0x00, (3 + below(3)) | (next() & 1) << 3 | uint64_t(below(3) == 0) << 4 | c << 9); break;     // PRIM
+    default: reg(0x42 + uint32_t(c), next() & 0xff); break;                                  // ALPHA
+    }
+}
+
 // One primitive of three to six vertices: small, medium, anywhere in the
 // 4096-pixel space, or thin.
 void newPrimitive() {
@@ -87,6 +108,7 @@ void newPrimitive() {
     const uint64_t shape = below(4);
     const int32_t cx = int32_t(below(700)), cy = int32_t(below(500));
     for (int32_t i = 0; i < vertices; i++) {
+        if (i > 0 && below(12) == 0) oneChange(below(4) == 0 ? next() & 1 : uint64_t(prim->ctxt & 1));
         const uint32_t q = below(2) != 0 ? 0x3f800000u : uint32_t(next());
         reg(0x01, (next() & 0xffffffff) | uint64_t(q) << 32);
         if (below(2) != 0) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -277,6 +279,45 @@ TEST_F(E2E, ATerminationSignalEndsAHeadlessRun) {
     r.err = slurp(file("zolv.err"));
     EXPECT_NE(summaryOf(r).find("stopped by signal 15"), std::string::npos) << r.err;
     EXPECT_TRUE(hasLine(lines(slurp(file("zolv.out"))), "r0 : 0000000000000000"));
+}
+
+// A headless run is the emulator's one thread and nothing else: a helper
+// thread (SDL's timer subsystem starts one that wakes every millisecond)
+// would take a core's time beside the guest's run. Threads are counted once
+// the program is being decoded, well after SDL has started.
+TEST_F(E2E, AHeadlessRunStartsNoOtherThread) {
+    REQUIRE_GUEST(guest("forever"));
+    const std::string out = file("zolv.out");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) ||
+            !freopen(file("zolv.err").c_str(), "w", stderr))
+            _exit(127);
+        unsetenv("DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        execl(kZolv.c_str(), kZolv.c_str(), "--headless", guest("forever").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The decoder's progress is flushed word by word, so it shows in the
+    // file at once.
+    bool decoding = false;
+    for (int tries = 0; tries < 400 && !decoding; ++tries) {
+        decoding = slurp(out).find("Prefetch:") != std::string::npos;
+        if (!decoding) usleep(50000);
+    }
+    size_t threads = 0;
+    if (DIR* tasks = opendir(("/proc/" + std::to_string(child) + "/task").c_str())) {
+        while (const dirent* e = readdir(tasks))
+            if (e->d_name[0] != '.') ++threads;
+        closedir(tasks);
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(decoding) << slurp(file("zolv.err"));
+    EXPECT_EQ(threads, 1u);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + 15) << slurp(file("zolv.err"));
 }
 
 TEST_F(E2E, AFrameLimitEndsARunWith124) {
