@@ -74,6 +74,9 @@ struct MipsDecodedRange {
     uint64_t generation;
 };
 MipsDecodedRange MipsCpuDecodedRange();
+// The generation alone, for a holder that checks it often (the recompiler,
+// every batch); only the stepper changes it.
+extern uint64_t MipsDecodedTableGeneration;
 
 // The stepper's message for a word whose record no longer matches main RAM;
 // printed before the stale record executes, by whichever engine runs it.

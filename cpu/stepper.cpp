@@ -10,6 +10,7 @@
 #include "memory/services.h"
 
 MipsCpuRecord MipsCpu;
+uint64_t MipsDecodedTableGeneration = 0;
 
 namespace {
 
@@ -18,10 +19,9 @@ namespace {
 DecodedInstruction* records = nullptr;
 uint64_t rangeStart = 0;
 uint64_t recordCount = 0;
-uint64_t tableGeneration = 0;
 
 void releaseTable() {
-    ++tableGeneration;
+    ++MipsDecodedTableGeneration;
     delete[] records;
     records = nullptr;
     MipsCpu.decodedTable = nullptr;
@@ -113,4 +113,4 @@ __attribute__((noinline, cold)) void MipsCpuReportStaleRecord() { std::printf("E
 
 void freeMemoryPrefetchOpcode() { releaseTable(); }
 
-MipsDecodedRange MipsCpuDecodedRange() { return {records, rangeStart, recordCount, tableGeneration}; }
+MipsDecodedRange MipsCpuDecodedRange() { return {records, rangeStart, recordCount, MipsDecodedTableGeneration}; }

@@ -65,8 +65,12 @@ int ZolvMain() {
     // asking SDL for events; every 16th turn is still far quicker than a key.
     if (zolvCpuEngine == ZOLV_CPU_RECOMPILER) ZolvGUI.eventPollTurns = 16;
     // A headless run's display is SDL's dummy one: drawing the panes into it
-    // would only cost time.
-    if (zolvOptions.headless) ZolvGUI.drawsPanes = 0;
+    // would only cost time, and it has no keyboard, mouse or window to send
+    // events (signals are the run's own), so its queue is looked at rarely.
+    if (zolvOptions.headless) {
+        ZolvGUI.drawsPanes = 0;
+        ZolvGUI.eventPollTurns = 256;
+    }
     ZolvGUI.IdleProc = taGUI_ZolvInitProc;
     ZolvGUI.MainLoop(&ZolvGUI);
 

@@ -16,6 +16,21 @@ namespace {
 std::vector<Block> blocks;
 // Blocks by watched page; an entry may name a block dropped since.
 std::unordered_map<uint32_t, std::vector<int32_t>> blocksOfPage;
+// The linkable exits of the blocks in the cache, by their jump.
+std::unordered_map<const uint8_t*, ExitSite> exitSites;
+// Translations built for handed-over states, by pc, with their states; an
+// entry may name a block dropped since. An exit whose state has none is
+// given one of its own while the pc has fewer than a few (a loop of blocks
+// settles on a few states); past them its registers are moved into the
+// state of one that counts on no more than the exit knows, and failing
+// that it goes through its write-back to the ordinary entry, so that exits
+// whose states keep changing cannot fill the cache.
+constexpr size_t kMaxHandedPerPc = 3;
+struct Handed {
+    int32_t id;
+    HandOver state;
+};
+std::unordered_map<uint64_t, std::vector<Handed>> handedOfPc;
 
 constexpr uint8_t WATCH_THIS = 1;   // the page holds translated words
 constexpr uint8_t WATCH_NEXT = 2;   // the next page does: a store may run into it
@@ -25,6 +40,53 @@ uint32_t pageOf(uint64_t address) { return uint32_t(address & (MAIN_RAM_SIZE - 1
 void writeJump(uint8_t* site, const uint8_t* to) {
     const int32_t rel = int32_t(to - (site + 5));
     std::memcpy(site + 1, &rel, 4);
+}
+
+const uint8_t* jumpTarget(const uint8_t* site) {
+    int32_t rel;
+    std::memcpy(&rel, site + 1, 4);
+    return site + 5 + rel;
+}
+
+// Points the jump at `site` to block `id`, at its entry or at `to`, code
+// that leads there; undone when the block is dropped.
+void patch(uint8_t* site, int32_t id, const uint8_t* to = nullptr) {
+    Block& b = blocks[size_t(id)];
+    if (!to) to = b.entry;
+    uint8_t* stub = const_cast<uint8_t*>(jumpTarget(site));
+    if (stub == to) return;
+    cacheWritableRange(site, 5, true);
+    writeJump(site, to);
+    cacheWritableRange(site, 5, false);
+    b.incoming.push_back({site, stub});
+    ++stats.links;
+}
+
+// Of the translations of pc for handed-over states, the one for `state`
+// exactly (`same`), else the one counting on most of what `state` knows and
+// on nothing it does not; null when none fits. `room` tells whether pc may
+// have another.
+const Handed* handedFor(uint64_t pc, const HandOver& state, bool& same, bool& room) {
+    same = false;
+    room = true;
+    const auto it = handedOfPc.find(pc);
+    if (it == handedOfPc.end()) return nullptr;
+    std::vector<Handed>& all = it->second;
+    size_t kept = 0;
+    for (const Handed& h : all)
+        if (blocks[size_t(h.id)].valid) all[kept++] = h;
+    all.resize(kept);
+    room = all.size() < kMaxHandedPerPc;
+    const Handed* best = nullptr;
+    for (const Handed& h : all) {
+        if ((h.state.known & ~state.known) != 0) continue;   // it counts on more than the exit knows
+        if (handOverSame(h.state, state)) {
+            same = true;
+            return &h;
+        }
+        if (!best || __builtin_popcountll(h.state.known) > __builtin_popcountll(best->state.known)) best = &h;
+    }
+    return best;
 }
 
 void forgetPage(uint32_t page) {
@@ -75,10 +137,10 @@ Block& block(int32_t id) { return blocks[size_t(id)]; }
 
 size_t blockCount() { return blocks.size(); }
 
-int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps) {
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps, const HandOver* handed) {
     const int32_t id = int32_t(blocks.size());
-    blocks.push_back(Block{startPc, endPc, entry, true, {}, tailSteps});
-    if (tailSteps == 0) {
+    blocks.push_back(Block{startPc, endPc, entry, true, {}, tailSteps, handed != nullptr});
+    if (tailSteps == 0 && !handed) {
         const int64_t i = wordIndex(startPc);
         table.blockOfWord[size_t(i)] = id;
         table.entryOfWord[size_t(i)] = entry;
@@ -92,22 +154,41 @@ int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tail
     return id;
 }
 
+void noteExitSite(const ExitSite& e) { exitSites[e.site] = e; }
+
 void link(uint8_t* site, int32_t id) {
-    Block& b = blocks[size_t(id)];
-    int32_t rel;
-    std::memcpy(&rel, site + 1, 4);
-    uint8_t* stub = site + 5 + rel;
-    if (stub == b.entry) return;
-    cacheWritableRange(site, 5, true);
-    writeJump(site, b.entry);
-    cacheWritableRange(site, 5, false);
-    b.incoming.push_back({site, stub});
-    ++stats.links;
+    const auto it = exitSites.find(site);
+    if (it == exitSites.end()) return patch(site, id);
+    const ExitSite e = it->second;
+    // Linked already (the batch ended at the exit).
+    if (jumpTarget(e.site) != e.stub || jumpTarget(e.spillJump) != e.spillJump + 5) return;
+    if (handOverEmpty(e.state)) return patch(e.site, id);
+    const uint64_t pc = blocks[size_t(id)].startPc;
+    bool same, room;
+    const Handed* h = handedFor(pc, e.state, same, room);
+    if (h && same) return patch(e.site, h->id);
+    if (!room) {
+        if (h) {
+            const Handed chosen = *h;
+            if (uint8_t* moves = buildRehome(e.state, chosen.state, blocks[size_t(chosen.id)].entry))
+                return patch(e.site, chosen.id, moves);
+        }
+        return patch(e.spillJump, id);
+    }
+    // Building may flush the cache, the exit with it.
+    const uint64_t flushes = stats.flushes;
+    const int32_t handed = compileHanded(pc, e.state);
+    if (stats.flushes != flushes) return;
+    if (handed < 0) return patch(e.spillJump, id);
+    handedOfPc[pc].push_back(Handed{handed, e.state});
+    patch(e.site, handed);
 }
 
 void dropAllBlocks() {
     blocks.clear();
     blocksOfPage.clear();
+    exitSites.clear();
+    handedOfPc.clear();
     std::memset(MipsCodeWatch, 0, sizeof MipsCodeWatch);
     std::fill(table.blockOfWord.begin(), table.blockOfWord.end(), -1);
     std::fill(table.entryOfWord.begin(), table.entryOfWord.end(), nullptr);

@@ -122,6 +122,20 @@ template <Op O>
 bool reg64(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
+    // With r0 on a side that does not change the value, a move (`move` is
+    // one of these).
+    const bool rtZero = d.rt == 0 && O != Op::And;
+    if (rtZero || (d.rs == 0 && O != Op::And && O != Op::Sub)) {
+        const uint32_t from = rtZero ? d.rs : d.rt;
+        if (from == 0) {
+            c.g.xor_(dstReg(c, d.rd).cvt32(), dstReg(c, d.rd).cvt32());
+        } else if (from != d.rd) {
+            const Xbyak::Reg64 v = srcReg(c, from);
+            c.g.mov(dstReg(c, d.rd), v);
+        }
+        setKnown(c, d.rd, isKnown(c, from));
+        return true;
+    }
     const Xbyak::Reg64 a = operand(c, d.rs, rax);
     const Xbyak::Reg64 b = operand(c, d.rt, rdx);
     const bool known = O != Op::Add && O != Op::Sub && isKnown(c, d.rs) && isKnown(c, d.rt);

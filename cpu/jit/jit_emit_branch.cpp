@@ -69,6 +69,7 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
+    beginWord(c, c.names.empty() ? 0 : c.names.size() - 1);
     c.eaxOffered = -1;
     c.eaxHolds = -1;
     emitStaleMessageIfAny(c, slot);
@@ -79,6 +80,7 @@ void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
     }
     emitCallExecutor(c, slot, c.path);
     emitChecksAfterCall(c, w, c.path);
+    c.known = 1;   // the executor may have written any register but r0
 }
 
 }  // namespace
@@ -133,6 +135,7 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     const DecodedInstruction& d = *branch.d;
     const uint64_t here = branch.pc;
     const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
+    beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
     c.eaxOffered = -1;
     c.eaxHolds = -1;
     emitStaleMessageIfAny(c, branch);

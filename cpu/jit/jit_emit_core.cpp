@@ -159,32 +159,48 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
     });
 }
 
-// A jump the dispatcher may later point straight at the successor block,
-// which starts with nothing cached: the block's registers go back first.
+// A jump the dispatcher may later point at the successor. Until then, and at
+// the batch's end, it goes out of line, where the dirty registers go back
+// into the record before the way to the dispatcher. Linked, it goes either
+// straight to a translation of the successor built for the state here (the
+// registers stay where they are), or through the write-back to the
+// successor's ordinary entry, which starts with nothing cached.
 // The record of the last instruction (opcode, currentDecoded) is written only
 // where the code goes back to the dispatcher: a linked successor block writes
 // it itself, or, when the batch is too short for it, the stepper does.
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target) {
-    emitSpill(c);
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(r15, pending);
     emitStepsTaken(c, p);
     Xbyak::Label& batchDone = c.label();
     c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
-    const uint64_t site = reinterpret_cast<uintptr_t>(c.g.getCurr());
+    uint8_t* site = const_cast<uint8_t*>(c.g.getCurr());
     Xbyak::Label& stub = c.label();
     c.g.jmp(stub, Xbyak::CodeGenerator::T_NEAR);
     const Insn lastInsn = last;
-    c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn] {
+    HandOver state{c.regs, c.known};
+    c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn, state]() mutable {
         // Back to the dispatcher, which may hand the next step to the
-        // stepper, and a step outside the program records nothing.
+        // stepper, and a step outside the program records nothing. The
+        // batch's end never takes the jump after the write-back, which may
+        // lead to the successor.
+        Xbyak::Label& toDispatcher = c.label();
         c.g.L(batchDone);
+        emitWriteBack(c, state.regs);
+        c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
         c.g.L(stub);
+        uint8_t* stubAt = const_cast<uint8_t*>(c.g.getCurr());
+        emitWriteBack(c, state.regs);
+        uint8_t* spillJump = const_cast<uint8_t*>(c.g.getCurr());
+        c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
+        c.g.L(toDispatcher);
         emitLastExecuted(c, lastInsn);
         c.g.mov(rax, target);
         c.g.mov(qword[rbx + OFF_PC], rax);
-        setReason(c, EXIT_LINK, site);
+        setReason(c, EXIT_LINK, reinterpret_cast<uintptr_t>(site));
         jumpToExit(c);
+        handOverNormalize(state);
+        c.exits.push_back(ExitSite{site, stubAt, spillJump, state});
     });
 }
 
@@ -256,6 +272,7 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
         const bool last = !branch && k + 1 == straight;
         const Where w{in.pc, in.pc + 4, false, false, 0};
         c.path.steps += 1;
+        beginWord(c, k);
         c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;   // the stale message's call takes eax
         c.eaxHolds = -1;
         emitStaleMessageIfAny(c, in);
@@ -265,7 +282,7 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
         } else {
             emitCallExecutor(c, in, c.path);
             emitChecksAfterCall(c, w, c.path);
-            c.known = 0;   // the executor may have written any register
+            c.known = 1;   // the executor may have written any register but r0
         }
         if (last) emitExitLink(c, c.path, in, in.pc + 4);
     }
@@ -275,8 +292,9 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
 namespace {
 
 // A block, or with `tailSteps` a batch tail's translation of that many words
-// at most, none of them a branch.
-int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
+// at most, none of them a branch; with `handed`, a block entered in the state
+// a linked predecessor hands over.
+int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
     if (wordIndex(pc) < 0 || !MipsMemory) return -1;
     const uint32_t maxWords = tailSteps != 0 && tailSteps < kMaxBlockWords ? tailSteps : kMaxBlockWords;
     std::vector<Insn> plan;
@@ -322,14 +340,25 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
         const size_t room = cacheFree() < kBlockRoom ? cacheFree() : kBlockRoom;
         cacheWritableRange(start, room, true);
         Xbyak::CodeGenerator g(room, start);
+        std::vector<ExitSite> exits;
         {
             Ctx c(g);
+            for (const Insn& in : plan) {
+                const DecodedInstruction& d = *in.d;
+                c.names.push_back(((uint64_t(1) << d.rs) | (uint64_t(1) << d.rt) | (uint64_t(1) << d.rd)) & ~uint64_t(1));
+            }
+            if (handed) {
+                c.regs = handed->regs;
+                c.known = handed->known;
+            }
+            const RegCache atEntry = c.regs;
             Xbyak::Label& tooShort = c.label();
             const uint32_t maxSteps = uint32_t(plan.size());
             g.cmp(r12d, maxSteps);
             g.jb(tooShort, Xbyak::CodeGenerator::T_NEAR);
-            c.cold.push_back([&c, &tooShort, pc] {
+            c.cold.push_back([&c, &tooShort, pc, atEntry] {
                 c.g.L(tooShort);
+                emitWriteBack(c, atEntry);
                 c.g.mov(rax, pc);
                 c.g.mov(qword[rbx + OFF_PC], rax);
                 setReason(c, EXIT_SHORT, 0);
@@ -392,11 +421,16 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
                 }
             }
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
+            if (Xbyak::GetError() == 0) exits.swap(c.exits);
         }
         const bool ok = Xbyak::GetError() == 0;
         if (ok) cacheAdvance(start + g.getSize());
         cacheWritableRange(start, room, false);
-        if (ok) return addBlock(pc, plan.back().pc + 4, start, tailSteps);
+        if (ok) {
+            if (tailSteps == 0)
+                for (const ExitSite& e : exits) noteExitSite(e);
+            return addBlock(pc, plan.back().pc + 4, start, tailSteps, handed);
+        }
         Xbyak::ClearError();
     }
     return -1;
@@ -404,8 +438,30 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps) {
 
 }  // namespace
 
-int32_t compileBlock(uint64_t pc) { return buildBlock(pc, 0); }
+int32_t compileBlock(uint64_t pc) { return buildBlock(pc, 0, nullptr); }
 
-int32_t compileTail(uint64_t pc, uint32_t steps) { return steps == 0 ? -1 : buildBlock(pc, steps); }
+int32_t compileHanded(uint64_t pc, const HandOver& state) { return buildBlock(pc, 0, &state); }
+
+uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* target) {
+    constexpr size_t kRoom = 1024;
+    if (cacheFree() < kRoom) return nullptr;
+    Xbyak::ClearError();
+    uint8_t* start = cacheCursor();
+    cacheWritableRange(start, kRoom, true);
+    Xbyak::CodeGenerator g(kRoom, start);
+    {
+        Ctx c(g);
+        c.regs = from.regs;
+        emitRehome(c, to.regs);
+        g.jmp(reinterpret_cast<const void*>(target), Xbyak::CodeGenerator::T_NEAR);
+    }
+    const bool ok = Xbyak::GetError() == 0;
+    if (ok) cacheAdvance(start + g.getSize());
+    cacheWritableRange(start, kRoom, false);
+    Xbyak::ClearError();
+    return ok ? start : nullptr;
+}
+
+int32_t compileTail(uint64_t pc, uint32_t steps) { return steps == 0 ? -1 : buildBlock(pc, steps, nullptr); }
 
 }  // namespace jit

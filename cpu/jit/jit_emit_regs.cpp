@@ -17,18 +17,48 @@ Xbyak::Address home(uint32_t r) { return Xbyak::util::qword[rbx + gprOffset(r)];
 
 void touch(RegCache& s, int slot) { s.lastUse[size_t(slot)] = ++s.clock; }
 
+// How soon guest register r is named again, from the word being emitted on:
+// 0 when that word names it, kNever when no word after it does.
+constexpr size_t kNever = ~size_t(0);
+size_t nextNamed(const Ctx& c, uint32_t r) {
+    for (size_t k = c.at; k < c.names.size(); ++k)
+        if ((c.names[k] >> r) & 1) return k - c.at;
+    return kNever;
+}
+
+// Whether slot k is a better one to give up than slot `best`: its register
+// is named again later; or as late, and never again, and it is clean where
+// the other is dirty (it need not be stored); or else used longer ago.
+bool betterToGiveUp(const Ctx& c, int k, size_t nextK, int best, size_t nextBest) {
+    const RegCache& s = c.regs;
+    if (nextK != nextBest) return nextK > nextBest;
+    if (nextK == kNever) {
+        const bool dirtyK = (s.dirty >> s.guestIn[size_t(k)]) & 1, dirtyBest = (s.dirty >> s.guestIn[size_t(best)]) & 1;
+        if (dirtyK != dirtyBest) return !dirtyK;
+    }
+    return s.lastUse[size_t(k)] < s.lastUse[size_t(best)];
+}
+
 // A slot for guest register r, which is not cached: a free one, or the one
-// used longest ago (its register stored first when dirty). The registers of
-// the instruction being emitted were touched last, so they stay.
+// best given up (the registers of the word being emitted, named by it or
+// touched last, stay).
 int takeSlot(Ctx& c, uint32_t r) {
     RegCache& s = c.regs;
+    const bool planned = c.at < c.names.size();
     int best = -1;
+    size_t bestNext = 0;
     for (int k = 0; k < kPoolSize; ++k) {
-        if (s.guestIn[size_t(k)] < 0) {
+        const int8_t g = s.guestIn[size_t(k)];
+        if (g < 0) {
             best = k;
             break;
         }
-        if (best < 0 || s.lastUse[size_t(k)] < s.lastUse[size_t(best)]) best = k;
+        const bool thisWord = s.lastUse[size_t(k)] > c.wordStart;
+        const size_t next = planned && !thisWord ? nextNamed(c, uint32_t(g)) : 0;
+        if (best < 0 || betterToGiveUp(c, k, next, best, bestNext)) {
+            best = k;
+            bestNext = next;
+        }
     }
     const int8_t old = s.guestIn[size_t(best)];
     if (old >= 0) {
@@ -50,6 +80,35 @@ void regsReset(RegCache& r) {
     r.lastUse.fill(0);
     r.dirty = 0;
     r.clock = 0;
+}
+
+void handOverNormalize(HandOver& h) {
+    RegCache& s = h.regs;
+    std::array<uint32_t, kPoolSize> rank{};
+    for (int k = 0; k < kPoolSize; ++k) {
+        if (s.guestIn[size_t(k)] < 0) {
+            s.lastUse[size_t(k)] = 0;
+            continue;
+        }
+        for (int j = 0; j < kPoolSize; ++j)
+            if (s.guestIn[size_t(j)] >= 0 && s.lastUse[size_t(j)] < s.lastUse[size_t(k)]) ++rank[size_t(k)];
+    }
+    for (int k = 0; k < kPoolSize; ++k)
+        if (s.guestIn[size_t(k)] >= 0) s.lastUse[size_t(k)] = rank[size_t(k)] + 1;
+    s.clock = kPoolSize + 1;
+    s.dirty &= (uint64_t(1) << kGuestRegs) - 1;
+    h.known |= 1;
+}
+
+bool handOverSame(const HandOver& a, const HandOver& b) {
+    return a.known == b.known && a.regs.dirty == b.regs.dirty && a.regs.guestIn == b.regs.guestIn &&
+           a.regs.lastUse == b.regs.lastUse;
+}
+
+bool handOverEmpty(const HandOver& h) {
+    for (int8_t r : h.regs.guestIn)
+        if (r >= 0) return false;
+    return (h.known | 1) == 1;
 }
 
 Xbyak::Reg64 srcReg(Ctx& c, uint32_t r) {
@@ -132,6 +191,64 @@ void emitReconcile(Ctx& c, const RegCache& to) {
     for (int k = 0; k < kPoolSize; ++k) {
         const int8_t r = to.guestIn[size_t(k)];
         if (r >= 0 && s.guestIn[size_t(k)] != r) c.g.mov(kPool[k], home(uint32_t(r)));
+    }
+    s = to;
+}
+
+// The same without going through the record where a register only changes
+// host register: the values move between host registers (a cycle of them
+// turns by exchanges), and only what `to` does not hold dirty is stored.
+void emitRehome(Ctx& c, const RegCache& to) {
+    RegCache& s = c.regs;
+    for (int k = 0; k < kPoolSize; ++k) {
+        const int8_t r = s.guestIn[size_t(k)];
+        if (r < 0 || !((s.dirty >> r) & 1)) continue;
+        if (to.slotOf[size_t(r)] < 0 || !((to.dirty >> r) & 1)) c.g.mov(home(uint32_t(r)), kPool[k]);
+    }
+    // Pending moves, slot from -> slot to; each slot is the source of one
+    // at most and the destination of one at most.
+    std::array<int8_t, kPoolSize> from;
+    from.fill(-1);
+    int pending = 0;
+    for (int t = 0; t < kPoolSize; ++t) {
+        const int8_t r = to.guestIn[size_t(t)];
+        if (r < 0) continue;
+        const int8_t f = s.slotOf[size_t(r)];
+        if (f >= 0 && f != t) {
+            from[size_t(t)] = f;
+            ++pending;
+        }
+    }
+    // rax (source kHeld) holds the value of a slot whose move out of it is
+    // still to come, once a cycle has been opened.
+    constexpr int8_t kHeld = kPoolSize;
+    while (pending > 0) {
+        bool moved = false;
+        for (int t = 0; t < kPoolSize; ++t) {
+            const int8_t f = from[size_t(t)];
+            if (f < 0) continue;
+            bool isSource = false;
+            for (int u = 0; u < kPoolSize; ++u) isSource |= from[size_t(u)] == t;
+            if (isSource) continue;
+            c.g.mov(kPool[t], f == kHeld ? rax : kPool[f]);
+            from[size_t(t)] = -1;
+            --pending;
+            moved = true;
+        }
+        if (moved) continue;
+        // Only cycles are left: open one, its first destination's value put
+        // aside, so that it unwinds as a chain.
+        for (int t = 0; t < kPoolSize; ++t) {
+            if (from[size_t(t)] < 0) continue;
+            c.g.mov(rax, kPool[t]);
+            for (int u = 0; u < kPoolSize; ++u)
+                if (from[size_t(u)] == t) from[size_t(u)] = kHeld;
+            break;
+        }
+    }
+    for (int t = 0; t < kPoolSize; ++t) {
+        const int8_t r = to.guestIn[size_t(t)];
+        if (r >= 0 && s.slotOf[size_t(r)] < 0) c.g.mov(kPool[t], home(uint32_t(r)));
     }
     s = to;
 }

@@ -78,6 +78,7 @@ void cacheEnter(const uint8_t* entry, uint32_t steps);
 const uint8_t* cacheExitRoutine();
 
 // ---- blocks (jit_blocks.cpp) ----
+struct HandOver;
 struct LinkSite {
     uint8_t* jump;    // a jmp rel32 at the end of a predecessor
     uint8_t* stub;    // where it went before it was linked
@@ -92,6 +93,10 @@ struct Block {
     // steps it was built for; it is found by the dispatcher alone, never
     // through the table or a link.
     uint32_t tailSteps;
+    // A translation for the state a linked predecessor hands over (see
+    // HandOver): reached only through links from exits that leave exactly
+    // that state, never through the table or the dispatcher.
+    bool handed;
 };
 
 // The decoded table the translations belong to; refreshed by syncTable().
@@ -110,9 +115,13 @@ int32_t blockAt(uint64_t pc);          // valid block starting at pc, or -1
 Block& block(int32_t id);
 size_t blockCount();                   // ids below it name a record, valid or not
 // Records a new block (its code already emitted) and watches its pages; a
-// batch tail's translation (tailSteps not 0) does not become the word's block.
-int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps = 0);
-// Points the jump at `site` to the block `id`.
+// batch tail's translation (tailSteps not 0) and a block built for a handed
+// over state (`handed`) do not become the word's block.
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps = 0,
+                 const HandOver* handed = nullptr);
+// Points the exit at `site` to the block `id`: to a translation of its pc
+// built for the state the exit hands over when there is one (built here
+// when needed), else through the exit's write-back to the block itself.
 void link(uint8_t* site, int32_t id);
 // Drops every block and all watching (the cache is reused from its start).
 void dropAllBlocks();
@@ -163,6 +172,33 @@ struct RegCache {
 };
 void regsReset(RegCache& r);
 
+// What a linked exit hands to its successor: the guest registers it leaves
+// in host registers (dirty ones not yet in the CPU record) and the registers
+// whose upper words are known uniform. The use order is kept as ranks, so
+// that equal states compare equal.
+struct HandOver {
+    RegCache regs;
+    uint64_t known;
+};
+void handOverNormalize(HandOver& h);
+bool handOverSame(const HandOver& a, const HandOver& b);
+// Nothing cached and nothing known: the successor's ordinary entry serves.
+bool handOverEmpty(const HandOver& h);
+
+// An exit that may be linked (see emitExitLink): the patchable jump taken
+// when the successor runs in the handed-over state, the out-of-line code it
+// goes to until then (the write-back, then `spillJump`), and the patchable
+// jump after the write-back, for a successor entered in the ordinary way.
+struct ExitSite {
+    uint8_t* site;
+    uint8_t* stub;
+    uint8_t* spillJump;
+    HandOver state;
+};
+// Keeps the exits of a block just emitted (forgotten with every block at a
+// flush).
+void noteExitSite(const ExitSite& e);
+
 struct Ctx {
     Xbyak::CodeGenerator& g;
     RegCache regs;
@@ -180,6 +216,13 @@ struct Ctx {
     int32_t eaxOffered = -1;
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
+    std::vector<ExitSite> exits;              // its linkable exits, kept once the block is done
+    // The guest registers each word of the block may name (bit r), and the
+    // word being emitted: a register to be given up for another is one
+    // named again latest, or never.
+    std::vector<uint64_t> names;
+    size_t at = 0;
+    uint32_t wordStart = 0;   // the cache's clock when that word began
     explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0, 0} { regsReset(regs); }
     Xbyak::Label& label() {
         labels.emplace_back();
@@ -193,6 +236,11 @@ using EmitFn = bool (*)(Ctx&, const Insn&, const Where&);
 EmitFn nativeEmitter(Executor e);
 
 // ---- the register cache (jit_emit_regs.cpp) ----
+// The word at `index` of the block's plan is emitted next.
+inline void beginWord(Ctx& c, size_t index) {
+    c.at = index;
+    c.wordStart = c.regs.clock;
+}
 // The host register holding guest register r (not r0), loaded on first use.
 Xbyak::Reg64 srcReg(Ctx& c, uint32_t r);
 // The host register that is to receive all of bits 0-63 of guest register r
@@ -215,6 +263,8 @@ void emitSpill(Ctx& c);
 void emitReload(Ctx& c, const RegCache& state);
 // Turns the cache state `c.regs` into `to` (a loop's entry state).
 void emitReconcile(Ctx& c, const RegCache& to);
+// The same, moving between host registers what only changes host register.
+void emitRehome(Ctx& c, const RegCache& to);
 // Around a call out: the record made up to date, and afterwards nothing
 // assumed of the pool (the callee may change any guest register).
 void emitBeforeCall(Ctx& c);
@@ -227,7 +277,8 @@ void emitAccount(Ctx& c, const PathState& p);
 void emitStepsTaken(Ctx& c, const PathState& p);
 void emitLastExecuted(Ctx& c, const Insn& insn);
 void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p);
-inline bool isKnown(const Ctx& c, uint32_t r) { return (c.known >> r) & 1; }
+// r0 is always known: it reads as zero.
+inline bool isKnown(const Ctx& c, uint32_t r) { return r == 0 || ((c.known >> r) & 1); }
 inline void setKnown(Ctx& c, uint32_t r, bool k) {
     if (k) c.known |= uint64_t(1) << r;
     else c.known &= ~(uint64_t(1) << r);
@@ -280,6 +331,11 @@ uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 // Builds and emits the block starting at pc; the block's index, or -1 when
 // pc starts nothing the recompiler can run (the step is then interpreted).
 int32_t compileBlock(uint64_t pc);
+// The same for a block entered from a linked exit that hands over `state`.
+int32_t compileHanded(uint64_t pc, const HandOver& state);
+// Code that turns the state `from` into `to` and jumps to `target`; null
+// when the cache has no room for it.
+uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* target);
 // The end of a batch that has fewer steps left than the block at pc needs:
 // the block's words up to `steps` of them, stopping before any branch, so
 // that it never asks for more steps than it is given. -1 when there is no

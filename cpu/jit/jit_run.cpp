@@ -90,7 +90,9 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     }
     if (!MipsMemory) return interpret(steps, interpreterStep);
     MipsCodeWritten = jit::noteCodeWritten;
-    jit::syncTable();
+    // The table is rebuilt only when a program is loaded, and its generation
+    // moves each time: the full comparison waits for that.
+    if (__builtin_expect(MipsDecodedTableGeneration != jit::table.range.generation, 0)) jit::syncTable();
     while (steps > 0) {
         // Once paused, the batch goes on in the stepper, as it would have.
         if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
@@ -106,17 +108,21 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
             leaveBatch = false;
             return interpret(steps, interpreterStep);
         }
-        int32_t id = jit::blockAt(MipsCpu.pc);
-        if (id < 0) id = jit::compileBlock(MipsCpu.pc);
-        if (id < 0) {
-            ++jit::stats.interpretedSteps;
-            interpreterStep();
-            --steps;
-            continue;
+        const int64_t word = jit::wordIndex(MipsCpu.pc);
+        const uint8_t* entry = word >= 0 ? jit::table.entryOfWord[size_t(word)] : nullptr;
+        if (!entry) {
+            const int32_t id = jit::compileBlock(MipsCpu.pc);
+            if (id < 0) {
+                ++jit::stats.interpretedSteps;
+                interpreterStep();
+                --steps;
+                continue;
+            }
+            entry = jit::block(id).entry;
         }
         rt.breakRequested = 0;
         const uint64_t flushesBefore = jit::stats.flushes;
-        jit::cacheEnter(jit::block(id).entry, steps);
+        jit::cacheEnter(entry, steps);
         steps = uint32_t(rt.stepsLeft);
         switch (rt.reason) {
         case jit::EXIT_LINK: {

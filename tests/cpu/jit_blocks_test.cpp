@@ -72,7 +72,7 @@ struct EdgeCase {
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
-constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33;
+constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
 constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
@@ -85,6 +85,24 @@ void expectSame(const Outcome& recompiled, const Outcome& interpreted) {
     EXPECT_EQ(recompiled.pause.kind, interpreted.pause.kind);
     EXPECT_EQ(recompiled.pause.pc, interpreted.pause.pc);
     EXPECT_EQ(recompiled.out, interpreted.out);
+}
+
+// Two blocks jumping to each other, each leaving registers it wrote in host
+// registers for the other: three steps each (two words, the jump with its
+// slot). The batch of `steps` ends where the case says.
+EdgeCase twoBlocks(uint32_t steps, const char* what) {
+    return {what,
+            kProgram,
+            {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 2), Jump(J, kProgram + 16), I(ADDIU, 3, 3, 3), I(ADDIU, 1, 1, 5),
+             I(ADDIU, 1, 4, 1), Jump(J, kProgram), I(ADDIU, 5, 5, 1)},
+            steps,
+            [steps](const Outcome& o) {
+                const uint32_t passes = steps / 6, rest = steps % 6;
+                EXPECT_EQ(o.cpu.gpr[1].lo, 6u * passes + (rest >= 1) + 5 * (rest >= 4));
+                EXPECT_EQ(o.cpu.gpr[3].lo, 3u * (passes + (rest >= 3)));
+                EXPECT_EQ(o.cpu.gpr[5].lo, passes);
+            },
+            kTailRuns};
 }
 
 // A self-loop of `passes` passes counting in r1: each pass adds 3 to r2 and 1
@@ -166,6 +184,56 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[1].lo, 0x0000000100000005ull);
              EXPECT_EQ(o.cpu.gpr[2].lo, 0u);   // ADDU never wrote it
              EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+         }},
+        twoBlocks(600, "linked blocks handing over dirty registers, the batch ending at a link"),
+        twoBlocks(603, "linked blocks handing over dirty registers, the batch ending at the other link"),
+        twoBlocks(604, "the batch ending in a block entered linked, with registers handed over still dirty"),
+        twoBlocks(601, "the batch ending in the block the dispatcher enters, which is also entered linked"),
+        // In the next two, the block after the jump sums in r5 what ADDU left
+        // in r3, over passes it runs both linked and from the dispatcher.
+        {"an upper word made loose by a call out in a jump's slot, then tested in the block after it",
+         kProgram,
+         {I(ADDIU, 0, 3, 7), I(ADDIU, 0, 1, 32), I(ADDIU, 0, 2, 1), Jump(J, kProgram + 20), R(DSLLV, 1, 2, 1),
+          R(ADDU, 1, 0, 3), R(ADDU, 5, 3, 5), Jump(J, kProgram), NOPW},
+         77,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[1].lo, 1ull << 32);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 77u);   // ADDU never wrote r3
+         }},
+        {"a loose upper word copied by a move, handed over to the block after it",
+         kProgram,
+         {I(ADDIU, 0, 3, 7), I(ADDIU, 0, 1, 32), I(ADDIU, 0, 2, 1), R(DSLLV, 1, 2, 1), I(ORI, 1, 1, 5),
+          R(OR, 1, 0, 6), Jump(J, kProgram + 32), NOPW, R(ADDU, 6, 0, 3), Jump(J, kProgram), R(ADDU, 5, 3, 5)},
+         90,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[6].lo, (1ull << 32) | 5);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 70u);   // ADDU never wrote r3
+         }},
+        {"a store rewriting a block that another block is linked to with registers handed over",
+         kProgram,
+         {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x254A), I(ORI, 6, 6, 2), I(ADDIU, 7, 7, 1), I(SW, 5, 6, 32),
+          Jump(J, kProgram + 28), I(ADDIU, 8, 8, 1), I(ADDIU, 9, 9, 1), I(ADDIU, 10, 10, 1), Jump(J, kProgram + 12),
+          NOPW},
+         200,
+         [](const Outcome& o) {
+             uint32_t w;
+             std::memcpy(&w, &o.ram[32], 4);
+             EXPECT_EQ(w, I(ADDIU, 10, 10, 2));
+             EXPECT_GT(o.cpu.gpr[10].lo, 10u);
+             // The stale record still adds 1, with the message each time.
+             EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), o.cpu.gpr[10].lo);
+         }},
+        {"one block reached from more exit states than it gets translations for",
+         kProgram,
+         {I(DADDIU, 1, 1, 1), Jump(JAL, kProgram + 56), NOPW, I(DADDIU, 2, 2, 1), Jump(JAL, kProgram + 56), NOPW,
+          I(DADDIU, 3, 3, 1), Jump(JAL, kProgram + 56), NOPW, I(DADDIU, 4, 4, 1), Jump(JAL, kProgram + 56), NOPW,
+          Jump(J, kProgram), NOPW, I(ADDIU, 6, 6, 1), R(JR, 31, 0, 0), NOPW},
+         170,
+         [](const Outcome& o) {
+             // Seventeen steps a pass: four calls of two steps, each with a
+             // return of two, and the jump back.
+             for (int r = 1; r <= 4; ++r) EXPECT_EQ(o.cpu.gpr[r].lo, 10u) << "r" << r;
+             EXPECT_EQ(o.cpu.gpr[6].lo, 40u);
          }},
         countedLoop(6, "a loop of 6 passes, four a round after the first, left from the first of its last round"),
         countedLoop(7, "a loop of 7 passes, four a round after the first, left from the second of its last round"),
