@@ -72,9 +72,8 @@ inline uint32_t perRow(int32_t from, int32_t to, int32_t h) { return uint32_t((t
 
 // The edge from a to b, h = b.y - a.y > 0 rows, `rows` rows below a. Jumping
 // there by one product gives the bits that as many row steps would.
-template <uint32_t CARRY>
-[[gnu::always_inline]] inline Edge<CARRY> edgeBetween(const EdgeVertex& a, const EdgeVertex& b, int32_t h,
-                                                      uint32_t rows) {
+template <uint32_t CARRY, class V>
+[[gnu::always_inline]] inline Edge<CARRY> edgeBetween(const V& a, const V& b, int32_t h, uint32_t rows) {
     Edge<CARRY> e;
     e.dx = perRow(a.x, b.x, h);
     e.x = uint32_t(a.x) + rows * e.dx;
@@ -116,9 +115,9 @@ template <uint32_t CARRY>
 
 // The left edge, which carries the values: for most variants the edge as
 // above; a variant may also fold the per-pixel changes into it.
-template <uint32_t CARRY>
-[[gnu::always_inline]] inline Edge<CARRY> leftEdge(const EdgeVertex& a, const EdgeVertex& b, int32_t h,
-                                                   uint32_t rows, const PixelSteps&) {
+template <uint32_t CARRY, class V>
+[[gnu::always_inline]] inline Edge<CARRY> leftEdge(const V& a, const V& b, int32_t h, uint32_t rows,
+                                                   const PixelSteps&) {
     return edgeBetween<CARRY>(a, b, h, rows);
 }
 
@@ -216,7 +215,12 @@ inline int64_t spanDelta(int64_t c1, int64_t c2, int64_t c3, int64_t t) {
 // the values the variant carries are read, so only those are converted
 // (untextured triangles pass vertices without u and v).
 template <uint32_t CARRY>
-[[gnu::always_inline]] inline EdgeVertex edgeVertex(const Vertex& s, DrawOffset off) {
+struct WalkVertex {
+    [[gnu::always_inline]] static EdgeVertex from(const Vertex& s, DrawOffset off);
+};
+
+template <uint32_t CARRY>
+[[gnu::always_inline]] inline EdgeVertex WalkVertex<CARRY>::from(const Vertex& s, DrawOffset off) {
     EdgeVertex e;
     e.x = (s.x - off.x) * 65536;
     e.y = s.y - off.y;
@@ -231,6 +235,29 @@ template <uint32_t CARRY>
     }
     if constexpr ((CARRY & CARRY_Z) != 0) e.z = int64_t(s.z) << 16;
     return e;
+}
+
+// The per-pixel changes of the values the variant carries, from their
+// values at P1, P2, P3, the ratio t and the distance L (see walkTriangle).
+template <uint32_t CARRY, class V>
+[[gnu::always_inline]] inline PixelSteps pixelSteps(const V& p1, const V& p2, const V& p3, int32_t t,
+                                                    int64_t distance) {
+    PixelSteps d{};
+    if constexpr ((CARRY & CARRY_UV) != 0) {
+        d.delta_right_u = spanStep(spanDelta(p1.u, p2.u, p3.u, t), distance);
+        d.delta_right_v = spanStep(spanDelta(p1.v, p2.v, p3.v, t), distance);
+    }
+    if constexpr ((CARRY & CARRY_RGB) != 0) {
+        // Channels are below 2^24: a span below 2^31 times 1024 fits 64
+        // bits, and over a distance of at least 1/16 pixel its quotient
+        // fits 32 bits, so colour needs neither the split nor the clamp.
+        d.delta_right_R = int32_t(spanDelta(p1.R, p2.R, p3.R, t) * 1024 / distance);
+        d.delta_right_G = int32_t(spanDelta(p1.G, p2.G, p3.G, t) * 1024 / distance);
+        d.delta_right_B = int32_t(spanDelta(p1.B, p2.B, p3.B, t) * 1024 / distance);
+    }
+    if constexpr ((CARRY & CARRY_Z) != 0)
+        d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
+    return d;
 }
 
 // The walk. The vertices are sorted by row into P1 (top), P2, P3 (bottom);
@@ -266,9 +293,9 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
         middle = other;
         bottom = rest;
     }
-    const EdgeVertex p1 = edgeVertex<CARRY>(*top, off);
-    const EdgeVertex p2 = edgeVertex<CARRY>(*middle, off);
-    const EdgeVertex p3 = edgeVertex<CARRY>(*bottom, off);
+    const auto p1 = WalkVertex<CARRY>::from(*top, off);
+    const auto p2 = WalkVertex<CARRY>::from(*middle, off);
+    const auto p3 = WalkVertex<CARRY>::from(*bottom, off);
 
     const int32_t height = p3.y - p1.y;
     if (height == 0) return;
@@ -283,26 +310,12 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
 
     // A distance under 1/16 pixel would blow the per-pixel changes of u, v
     // and colour up; depth alone is divided by the true distance.
-    PixelSteps d{};
     int64_t distance = longest;
     if constexpr ((CARRY & (CARRY_UV | CARRY_RGB)) != 0) {
         if (distance > 0 && distance <= 0xfff) distance = 0x1000;
         if (distance < 0 && distance >= -0xfff) distance = -0x1000;
     }
-    if constexpr ((CARRY & CARRY_UV) != 0) {
-        d.delta_right_u = spanStep(spanDelta(p1.u, p2.u, p3.u, t), distance);
-        d.delta_right_v = spanStep(spanDelta(p1.v, p2.v, p3.v, t), distance);
-    }
-    if constexpr ((CARRY & CARRY_RGB) != 0) {
-        // Channels are below 2^24: a span below 2^31 times 1024 fits 64
-        // bits, and over a distance of at least 1/16 pixel its quotient
-        // fits 32 bits, so colour needs neither the split nor the clamp.
-        d.delta_right_R = int32_t(spanDelta(p1.R, p2.R, p3.R, t) * 1024 / distance);
-        d.delta_right_G = int32_t(spanDelta(p1.G, p2.G, p3.G, t) * 1024 / distance);
-        d.delta_right_B = int32_t(spanDelta(p1.B, p2.B, p3.B, t) * 1024 / distance);
-    }
-    if constexpr ((CARRY & CARRY_Z) != 0)
-        d.delta_right_z = shl10idiv64(spanDelta(p1.z, p2.z, p3.z, t), distance);
+    const PixelSteps d = pixelSteps<CARRY>(p1, p2, p3, t, distance);
     row.prepare(d);
 
     // L < 0: the long edge is on the left and carries the values; otherwise
@@ -323,27 +336,41 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
                              : leftEdge<CARRY>(p2, p3, p3.y - split, uint32_t(first - split), d);
     }
 
+    // An edge's x stays between those of its ends, so a triangle whose
+    // vertices all lie within the window's columns has rows that need no
+    // clipping to them: those take a loop without it.
     const int32_t clipEnd = clip.x1 + 1;
-    int32_t y = first;
-    for (;;) {
-        const int32_t stop = y < split ? std::min(split - 1, last) : last;
-        for (; y <= stop; y++) {
-            // Pixels from the left edge's column up to, not including, the
-            // right edge's, within the window's columns x0 .. x1.
-            const int32_t xmin = int32_t(edgeX(left)) >> 16;
-            const int32_t end = std::min(int32_t(right.x) >> 16, clipEnd);
-            const int32_t x = std::max(xmin, clip.x0);
-            // Columns left of the window advance the values as if they had
-            // been stepped pixel by pixel.
-            if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
-            stepRow(left);
-            stepRow(right);
+    const bool inColumns = std::min({p1.x, p2.x, p3.x}) >> 16 >= clip.x0 &&
+                           std::max({p1.x, p2.x, p3.x}) >> 16 <= clipEnd;
+    const auto walkRows = [&](auto clipped) {
+        int32_t y = first;
+        for (;;) {
+            const int32_t stop = y < split ? std::min(split - 1, last) : last;
+            for (; y <= stop; y++) {
+                // Pixels from the left edge's column up to, not including,
+                // the right edge's, within the window's columns x0 .. x1.
+                const int32_t xmin = int32_t(edgeX(left)) >> 16;
+                if constexpr (decltype(clipped)::value) {
+                    const int32_t end = std::min(int32_t(right.x) >> 16, clipEnd);
+                    const int32_t x = std::max(xmin, clip.x0);
+                    // Columns left of the window advance the values as if
+                    // they had been stepped pixel by pixel.
+                    if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
+                } else {
+                    const int32_t end = int32_t(right.x) >> 16;
+                    if (xmin < end) row(y, xmin, end - xmin, rowStart(left, 0, d), d);
+                }
+                stepRow(left);
+                stepRow(right);
+            }
+            if (y > last) return;
+            // y is P2's row: the short side goes on from P2 to P3.
+            if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
+            else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
         }
-        if (y > last) return;
-        // y is P2's row: the short side goes on from P2 to P3.
-        if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
-        else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
-    }
+    };
+    if (inColumns) walkRows(std::false_type{});
+    else walkRows(std::true_type{});
 }
 
 // ---------------------------------------------------------------------------
@@ -557,25 +584,81 @@ ZOLV_WIDE_TARGET inline Lanes pixelLanes(uint32_t at, int32_t perPixel) {
     return (none + at) + k * uint32_t(perPixel);
 }
 
+// The variant's copy of a vertex: x and y for the walk as in EdgeVertex,
+// and the values it carries side by side, lanes B, G, R (8.16) and x
+// (16.16), so that an edge or the per-pixel changes take all channels in a
+// few vector operations.
+struct LaneVertex {
+    int32_t x, y;
+    __m128i c;
+};
+
+// The functions of the variant below carry the wider instruction set and
+// reach the walk through the flattening of gouraudWideTriangle, not as
+// specialisations of the always-inlined generic ones.
 template <>
-ZOLV_WIDE_TARGET inline Edge<CARRY_RGB_LANES> leftEdge<CARRY_RGB_LANES>(
-    const EdgeVertex& a, const EdgeVertex& b, int32_t h, uint32_t rows, const PixelSteps& d) {
-    const uint32_t dR = perRow(a.R, b.R, h), dG = perRow(a.G, b.G, h), dB = perRow(a.B, b.B, h);
+struct WalkVertex<CARRY_RGB_LANES> {
+    static ZOLV_WIDE_TARGET LaneVertex from(const Vertex& s, DrawOffset off) {
+        const int32_t x = s.x - off.x;
+        const __m128i bgra = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int32_t(s.rgba)));
+        return {x * 65536, s.y - off.y, _mm_slli_epi32(_mm_insert_epi32(bgra, x, 3), 16)};
+    }
+};
+
+// Quotients of whole lanes, truncated toward zero, through doubles. A
+// 32-bit numerator and any divisor are exact in a double, and the rounded
+// quotient stays nearer to it than 1/|divisor|, the least distance from a
+// quotient that is not whole to a whole number: truncating it gives the
+// integer division's result.
+ZOLV_WIDE_TARGET inline __m128i laneQuotients(__m128i numerators, double divisor) {
+    return _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(numerators), _mm256_set1_pd(divisor)));
+}
+
+// Lane i of v in all sixteen lanes.
+template <int32_t I>
+ZOLV_WIDE_TARGET inline Lanes everyLane(__m128i v) {
     const Lanes none = {};
+    return none + uint32_t(_mm_extract_epi32(v, I));
+}
+
+// The channels' spans as pixelSteps takes them, in 32-bit lanes: a
+// channel's difference over 2^10 times t (at most 2^16) and its difference
+// times 64 are each below 2^30. A span times 1024 is below 2^41, so it and
+// the distance are exact in doubles, and the quotient, below 2^29, truncates
+// as the integer division does (see laneQuotients); a distance times 2^-10
+// is exact too.
+template <uint32_t CARRY>
+ZOLV_WIDE_TARGET inline PixelSteps pixelSteps(const LaneVertex& p1, const LaneVertex& p2, const LaneVertex& p3,
+                                              int32_t t, int64_t distance) {
+    const __m128i span = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(_mm_sub_epi32(p3.c, p1.c), 10), _mm_set1_epi32(t)),
+                                       _mm_slli_epi32(_mm_sub_epi32(p1.c, p2.c), 6));
+    const __m128i q = laneQuotients(span, double(distance) * 0x1p-10);
+    PixelSteps d{};
+    d.delta_right_B = _mm_cvtsi128_si32(q);
+    d.delta_right_G = _mm_extract_epi32(q, 1);
+    d.delta_right_R = _mm_extract_epi32(q, 2);
+    return d;
+}
+
+// Per-row changes of all four lanes, as perRow would give them.
+template <uint32_t CARRY>
+ZOLV_WIDE_TARGET inline Edge<CARRY_RGB_LANES> leftEdge(const LaneVertex& a, const LaneVertex& b, int32_t h,
+                                                       uint32_t rows, const PixelSteps& d) {
+    const __m128i per = laneQuotients(_mm_sub_epi32(b.c, a.c), double(h));
+    const __m128i at = _mm_add_epi32(a.c, _mm_mullo_epi32(per, _mm_set1_epi32(int32_t(rows))));
     Edge<CARRY_RGB_LANES> e;
-    e.dx = perRow(a.x, b.x, h);
-    e.x = uint32_t(a.x) + rows * e.dx;
-    e.r = pixelLanes(uint32_t(a.R) + rows * dR, d.delta_right_R);
-    e.g = pixelLanes(uint32_t(a.G) + rows * dG, d.delta_right_G);
-    e.b = pixelLanes(uint32_t(a.B) + rows * dB, d.delta_right_B);
-    e.dr = none + dR;
-    e.dg = none + dG;
-    e.db = none + dB;
+    e.dx = uint32_t(_mm_extract_epi32(per, 3));
+    e.x = uint32_t(_mm_extract_epi32(at, 3));
+    e.r = everyLane<2>(at) + pixelLanes(0, d.delta_right_R);
+    e.g = everyLane<1>(at) + pixelLanes(0, d.delta_right_G);
+    e.b = everyLane<0>(at) + pixelLanes(0, d.delta_right_B);
+    e.dr = everyLane<2>(per);
+    e.dg = everyLane<1>(per);
+    e.db = everyLane<0>(per);
     return e;
 }
 
-template <>
-ZOLV_WIDE_TARGET inline void stepRow<CARRY_RGB_LANES>(Edge<CARRY_RGB_LANES>& e) {
+ZOLV_WIDE_TARGET inline void stepRow(Edge<CARRY_RGB_LANES>& e) {
     e.x += e.dx;
     e.r += e.dr;
     e.g += e.dg;

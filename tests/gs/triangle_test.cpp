@@ -340,6 +340,58 @@ TEST_F(TexturedTriangle, ScissorClipsPixelsNotVertices) {
     }
 }
 
+// Triangles whose vertices lie on the window's first and last columns, or
+// a fraction of a pixel or a pixel beyond them (positions in sixteenths):
+// rows that reach no further than the window need no clipping, the others
+// do, and either way the window holds exactly the pixels of the unclipped
+// triangle and nothing lands beside it.
+struct EdgeTriangle { const char* what; Point a, b, c; };
+const EdgeTriangle edgeTriangles[] = {
+    {"on both edge columns", {3 * 16, 6 * 16}, {21 * 16, 9 * 16}, {3 * 16, 24 * 16}},
+    {"right edge one past the last column", {3 * 16, 6 * 16}, {21 * 16 + 16, 9 * 16}, {10 * 16, 24 * 16}},
+    {"right edge a sixteenth past it", {6 * 16, 6 * 16}, {21 * 16 + 17, 14 * 16}, {8 * 16, 24 * 16}},
+    {"left edge a sixteenth before the first column", {3 * 16 - 1, 6 * 16}, {18 * 16, 9 * 16}, {5 * 16, 24 * 16}},
+    {"left edge a pixel before it", {2 * 16, 6 * 16}, {18 * 16, 14 * 16}, {9 * 16, 24 * 16}},
+};
+
+TEST_F(TexturedTriangle, TrianglesAtTheWindowsColumns) {
+    Tex0Fields t;
+    t.tbp0 = TEXTURE / 64;
+    writeReg(R_TEX0_1, tex0Value(t));
+    const auto draw = [&](uint32_t flags, const EdgeTriangle& e) {
+        primitive(TRIANGLE, flags);
+        const Point corners[3] = {e.a, e.b, e.c};
+        const uint32_t colours[3] = {0xff, 0xff00, 0xff0000};
+        for (int i = 0; i < 3; i++) {
+            colour(colours[i]);
+            uv(uint32_t(i * 9), uint32_t(i * 5));
+            writeReg(R_XYZ2, uint64_t(uint32_t(corners[i].x)) | uint64_t(uint32_t(corners[i].y)) << 16);
+        }
+    };
+    for (const ClipCase& c : clipCases)
+        for (const EdgeTriangle& e : edgeTriangles) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << e.what);
+            clearFrame();
+            writeReg(R_SCISSOR_1, scissorValue(0, 0, 63, 31));
+            draw(c.flags, e);
+            std::vector<uint32_t> whole(vRamUL, vRamUL + ZBUF_BASE);
+            clearFrame();
+            writeReg(R_SCISSOR_1, scissorValue(3, 5, 20, 25));
+            draw(c.flags, e);
+            for (int32_t y = 0; y < 32; y++)
+                for (int32_t x = 0; x < 64; x++) {
+                    const bool in = x >= 3 && x <= 20 && y >= 5 && y <= 25;
+                    ASSERT_EQ(pixel(x, y), in ? whole[size_t(y * 64 + x)] : BACKGROUND) << x << "," << y;
+                }
+            const auto column = [&](int32_t x) {
+                int32_t n = 0;
+                for (int32_t y = 6; y < 24; y++) n += whole[size_t(y * 64 + x)] != BACKGROUND;
+                return n;
+            };
+            EXPECT_GT(column(3) + column(20), 0) << "the triangle reaches an edge column";
+        }
+}
+
 // Beyond the frame's last column a row must not run on into the next row,
 // and above row 0 nothing lands before the frame.
 TEST_F(Draw, FrameEdgesClipToo) {
@@ -460,7 +512,10 @@ TEST_F(Draw, WideTexelSpansStepCorrectly) {
 // The sixteen-pixel Gouraud rows against the four-pixel ones, on random
 // triangles in a 256-wide frame: short and long rows (past one, two and
 // several stores), rows cut by the scissor on either side, colours that
-// wrap. Every frame word must come out the same.
+// wrap, vertices at sixteenths of a pixel, slivers whose middle vertex lies
+// within a pixel of the long edge, and vertices far outside the frame (the
+// sixteen-pixel variant sets its edges and per-pixel changes up on its own,
+// dividing in doubles). Every frame word must come out the same.
 TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
     if (!gouraudWideRowsAvailable) GTEST_SKIP() << "the host has no AVX-512";
     constexpr uint32_t WIDE = 256, ROWS = 96;
@@ -473,25 +528,31 @@ TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
         seed ^= seed << 17;
         return seed;
     };
+    // Positions in sixteenths of a pixel, as XYZ2 takes them.
     const auto draw = [&](bool wide, const uint32_t (&c)[3], const Point (&p)[3]) {
         std::fill_n(vRamUL, WIDE * ROWS, BACKGROUND);
         gouraudWideRows = wide;
         primitive(TRIANGLE, IIP);
         for (int i = 0; i < 3; i++) {
             colour(c[i]);
-            vertex(p[i].x, p[i].y);
+            writeReg(R_XYZ2, uint64_t(uint32_t(p[i].x) & 0xffff) | uint64_t(uint32_t(p[i].y) & 0xffff) << 16);
         }
         return std::vector<uint32_t>(vRamUL, vRamUL + WIDE * ROWS);
     };
     int32_t drawn = 0;
-    for (int32_t n = 0; n < 400; n++) {
-        const int32_t span = n % 4 == 0 ? 270 : n % 4 == 1 ? 40 : 12;
+    for (int32_t n = 0; n < 1000; n++) {
+        const int32_t kind = n % 5;
+        const int32_t span = kind == 0 ? 270 : kind == 1 ? 40 : kind == 2 ? 12 : kind == 3 ? 3000 : 60;
         const int32_t x0 = int32_t(next() % 300) - 30, y0 = int32_t(next() % 110) - 10;
         Point p[3];
         uint32_t c[3];
         for (int i = 0; i < 3; i++) {
-            p[i] = {x0 + int32_t(next() % uint64_t(span)) - span / 2, y0 + int32_t(next() % uint64_t(span)) - span / 2};
+            p[i] = {(x0 + int32_t(next() % uint64_t(span)) - span / 2) * 16 + int32_t(next() % 16),
+                    (y0 + int32_t(next() % uint64_t(span)) - span / 2) * 16 + int32_t(next() % 16)};
             c[i] = uint32_t(next()) & 0x00ffffff;
+        }
+        if (kind == 4) {   // the middle vertex a fraction of a pixel off the edge from p[0] to p[2]
+            p[1] = {(p[0].x + p[2].x) / 2 + int32_t(next() % 33) - 16, (p[0].y + p[2].y) / 2};
         }
         SCOPED_TRACE(testing::Message() << "triangle " << n);
         const std::vector<uint32_t> four = draw(false, c, p);
@@ -500,7 +561,7 @@ TEST_F(Draw, GouraudWideRowsDrawWhatFourPixelRowsDraw) {
         drawn += std::count_if(four.begin(), four.end(), [](uint32_t w) { return w != BACKGROUND; }) > 0;
     }
     gouraudWideRows = gouraudWideRowsAvailable;
-    EXPECT_GT(drawn, 200);   // most triangles reach the window
+    EXPECT_GT(drawn, 400);   // most triangles reach the window
 }
 
 }  // namespace
