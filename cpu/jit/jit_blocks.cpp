@@ -37,15 +37,21 @@ constexpr uint8_t WATCH_NEXT = 2;   // the next page does: a store may run into 
 
 uint32_t pageOf(uint64_t address) { return uint32_t(address & (MAIN_RAM_SIZE - 1)) >> CODE_WATCH_PAGE_BITS; }
 
+// A patchable jump is a jmp rel32 (E9) or a conditional jump rel32 (0F 8x):
+// its length, the distance being its last four bytes.
+size_t jumpLength(const uint8_t* site) { return site[0] == 0x0F ? 6 : 5; }
+
 void writeJump(uint8_t* site, const uint8_t* to) {
-    const int32_t rel = int32_t(to - (site + 5));
-    std::memcpy(site + 1, &rel, 4);
+    const size_t n = jumpLength(site);
+    const int32_t rel = int32_t(to - (site + n));
+    std::memcpy(site + n - 4, &rel, 4);
 }
 
 const uint8_t* jumpTarget(const uint8_t* site) {
+    const size_t n = jumpLength(site);
     int32_t rel;
-    std::memcpy(&rel, site + 1, 4);
-    return site + 5 + rel;
+    std::memcpy(&rel, site + n - 4, 4);
+    return site + n + rel;
 }
 
 // Points the jump at `site` to block `id`, at its entry or at `to`, code
@@ -55,9 +61,9 @@ void patch(uint8_t* site, int32_t id, const uint8_t* to = nullptr) {
     if (!to) to = b.entry;
     uint8_t* stub = const_cast<uint8_t*>(jumpTarget(site));
     if (stub == to) return;
-    cacheWritableRange(site, 5, true);
+    cacheWritableRange(site, jumpLength(site), true);
     writeJump(site, to);
-    cacheWritableRange(site, 5, false);
+    cacheWritableRange(site, jumpLength(site), false);
     b.incoming.push_back({site, stub});
     ++stats.links;
 }

@@ -172,11 +172,12 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) c.g.add(r15, pending);
     emitStepsTaken(c, p);
-    Xbyak::Label& batchDone = c.label();
-    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
+    // Steps left: on through the patchable jump; none: the batch is done.
     uint8_t* site = const_cast<uint8_t*>(c.g.getCurr());
     Xbyak::Label& stub = c.label();
-    c.g.jmp(stub, Xbyak::CodeGenerator::T_NEAR);
+    c.g.jnz(stub, Xbyak::CodeGenerator::T_NEAR);
+    Xbyak::Label& batchDone = c.label();
+    c.g.jmp(batchDone, Xbyak::CodeGenerator::T_NEAR);
     const Insn lastInsn = last;
     HandOver state{c.regs, c.known};
     c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn, state]() mutable {

@@ -80,7 +80,7 @@ const uint8_t* cacheExitRoutine();
 // ---- blocks (jit_blocks.cpp) ----
 struct HandOver;
 struct LinkSite {
-    uint8_t* jump;    // a jmp rel32 at the end of a predecessor
+    uint8_t* jump;    // a jump rel32 (jmp or jcc) at the end of a predecessor
     uint8_t* stub;    // where it went before it was linked
 };
 struct Block {
