@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "gs/gs.h"
 #include "gs/gs_regs.h"
+#include "gs/gs_prim.h"
 #include "gs/gs_privileged.h"
 #include "gs/gs_state.h"
 
@@ -46,6 +47,7 @@ int32_t GSinit() {
     gsRefreshDisplay();
     prac = 1;
     prim = &_prim[0];
+    renewKickVertices();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "gs/gs_triangle.h"
 
 const int32_t primTableC[8] = {1, 2, 2, 3, 3, 3, 2, 0};
+int32_t kickVertices = 1;
 PrimFunction primTable[8] = {primPoint, primLine,     primLine,   primTriangle,
                              primTriangle, primTriangle, primSprite, primNull};
 
@@ -41,6 +42,18 @@ void stepGSvertex() {
 void stepGSfanvertex() {
     primC--;
     for (int32_t i = 1; i < primC; i++) copySlot(gsvertex[i], gsvertex[i + 1]);
+}
+
+// A primitive function changes no register, so the type it was called for
+// is still the type that steps the queue.
+void completePrimitive(bool draw) {
+    const int32_t type = prim->type & 7;
+    if (draw && norender == 0) primTable[type](gsvertex);
+    switch (type) {
+    case 2: case 4: stepGSvertex(); break;
+    case 5: stepGSfanvertex(); break;
+    default: primC = 0; break;
+    }
 }
 
 // ---------------------------------------------------------------------------

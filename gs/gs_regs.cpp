@@ -82,7 +82,7 @@ void writeXYZF(uint64_t v, bool draw) {
     vertexKick(draw);
 }
 
-void writeXYZ(uint64_t v, bool draw) {
+[[gnu::always_inline]] inline void writeXYZ(uint64_t v, bool draw) {
     Vertex& slot = buildingVertex();
     storeXY(slot, v);
     slot.z = uint32_t(v >> 32);
@@ -90,7 +90,7 @@ void writeXYZ(uint64_t v, bool draw) {
 }
 
 void writeXYZF2(uint64_t v) { writeXYZF(v, true); }
-void writeXYZ2(uint64_t v) { writeXYZ(v, true); }
+[[gnu::always_inline]] inline void writeXYZ2(uint64_t v) { writeXYZ(v, true); }
 void writeXYZF3(uint64_t v) { writeXYZF(v, false); }
 void writeXYZ3(uint64_t v) { writeXYZ(v, false); }
 
@@ -348,8 +348,10 @@ void GSwrite(const uint32_t* data, uint32_t reg) {
     }
     if (reg < regTable.size()) regTable[reg](value);
     // Any other register may be an input of the drawing state (the
-    // primitive, the tests, the buffers, the scissor, the offset).
+    // primitive, the tests, the buffers, the scissor, the offset) or of the
+    // kick (the type, the record in use).
     markDrawStateStale();
+    renewKickVertices();
     // Re-selecting the context that is already selected, with the same
     // buffer bases, would store the same pointers again: skipped.
     const int32_t c = prim->ctxt & 1;

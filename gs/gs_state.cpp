@@ -3,6 +3,7 @@
 #include "gs/gs_state.h"
 #include <cstddef>
 #include "gs/gs_draw_state.h"
+#include "gs/gs_prim.h"
 
 uint8_t* vRam = nullptr;
 uint32_t* vRamUL = nullptr;
@@ -124,4 +125,5 @@ void gsClearState() {
     primP = 0;
     out = 0;
     markDrawStateStale();
+    renewKickVertices();
 }

@@ -129,8 +129,10 @@ extern int32_t norender;             // non-zero: kicks step the queue without d
 
 // The slot of the vertex being built, which colour, texture and position
 // writes fill. Every kick that fills the queue steps it, so primC is below 3
-// here; the bound keeps the access inside the queue whatever happens.
-inline Vertex& buildingVertex() { return gsvertex[primC >= 0 && primC < 3 ? primC : 2]; }
+// here; the table keeps the access inside the queue whatever happens (a mask
+// and a load, cheaper than a bounds check on the path of every vertex).
+inline Vertex* const buildingSlots[4] = {&gsvertex[0], &gsvertex[1], &gsvertex[2], &gsvertex[2]};
+inline Vertex& buildingVertex() { return *buildingSlots[uint32_t(primC) & 3]; }
 
 // ---------------------------------------------------------------------------
 // Privileged registers and display circuits

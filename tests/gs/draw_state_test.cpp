@@ -140,6 +140,33 @@ TEST_F(KeptState, ARegisterChangedBetweenTwoDrawsReachesTheSecond) {
     }
 }
 
+// How many vertices complete a primitive follows the record in use: PRIM
+// with AC 0 changes the type under the queue, PRMODECONT swaps the record.
+TEST_F(KeptState, TheVerticesThatCompleteAPrimitiveFollowTheTypeInUse) {
+    recordDraws();
+    writeReg(R_PRMODECONT, 0);
+    writeReg(R_PRIM, SPRITE);     // record 0: sprites (AC 0 sets the type only)
+    writeReg(R_PRMODECONT, 1);
+    writeReg(R_PRIM, TRIANGLE);   // record 1: triangles, queue emptied
+    const struct { const char* what; uint32_t reg; uint64_t value; size_t draws; } steps[] = {
+        {"first vertex", R_XYZ2, 0, 0},
+        {"second vertex of a triangle", R_XYZ2, 0, 0},
+        {"sprites again", R_PRMODECONT, 0, 0},
+        {"two queued and one more: a sprite", R_XYZ2, 0, 1},
+        {"a point list under the same record", R_PRIM, POINT, 1},
+        {"each vertex a point", R_XYZ2, 0, 2},
+        {"back to triangles", R_PRMODECONT, 1, 2},
+        {"one vertex of three", R_XYZ2, 0, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        writeReg(step.reg, step.value);
+        EXPECT_EQ(DrawLog::calls().size(), step.draws);
+    }
+    EXPECT_EQ(DrawLog::calls()[0].size(), 2u) << "drawn as a sprite";
+    EXPECT_EQ(DrawLog::calls()[1].size(), 1u) << "drawn as a point";
+}
+
 // Starting the module again forgets what the registers had decided: straight
 // after GSinit no frame has a width, and the rasteriser draws nothing.
 TEST_F(KeptState, GSinitForgetsTheDecisions) {
