@@ -2,8 +2,8 @@
 // time and run in place of the interpreter's steps. It keeps the
 // interpreter's semantics exactly: every instruction it does not translate
 // runs through its decoded record's executor, and whatever it cannot run as a
-// block (the tail of a batch, a branch in a delay slot, a paused CPU) runs
-// through the stepper itself.
+// block (a branch in a delay slot, a paused CPU, what a batch leaves after
+// a word that branches through its executor) runs through the stepper itself.
 #pragma once
 #include <cstdint>
 
@@ -25,11 +25,6 @@ void JitLeaveBatch();
 // Drops every translation (the next steps translate afresh).
 void JitFlush();
 
-// A batch that ends inside a block runs its last steps in the interpreter
-// until the same end (pc and steps left) has come round this often; from
-// then on it runs a translation of its own.
-constexpr uint32_t JIT_TAIL_SIGHTINGS = 128;
-
 // Counters since the process started, for the benchmarks and tests.
 struct JitStats {
     uint64_t blocksCompiled;
@@ -37,7 +32,6 @@ struct JitStats {
     uint64_t flushes;
     uint64_t links;
     uint64_t interpretedSteps;   // steps handed to the interpreter
-    uint64_t tailsCompiled;      // translations of batch ends (a block's first steps)
 };
 JitStats JitGetStats();
 

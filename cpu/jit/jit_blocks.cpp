@@ -143,10 +143,10 @@ Block& block(int32_t id) { return blocks[size_t(id)]; }
 
 size_t blockCount() { return blocks.size(); }
 
-int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps, const HandOver* handed) {
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOver* handed) {
     const int32_t id = int32_t(blocks.size());
-    blocks.push_back(Block{startPc, endPc, entry, true, {}, tailSteps, handed != nullptr});
-    if (tailSteps == 0 && !handed) {
+    blocks.push_back(Block{startPc, endPc, entry, true, {}, handed != nullptr});
+    if (!handed) {
         const int64_t i = wordIndex(startPc);
         table.blockOfWord[size_t(i)] = id;
         table.entryOfWord[size_t(i)] = entry;

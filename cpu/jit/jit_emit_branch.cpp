@@ -117,17 +117,85 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
     g.sub(r12d, p.steps);
     g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);
     g.add(r12d, p.bias);
+    // The pass is done: whatever runs next, and when nothing does, the
+    // record names its last instruction.
+    emitLastExecuted(c, last);
     if (loop.exhausted) {
         g.jmp(*loop.exhausted, Xbyak::CodeGenerator::T_NEAR);
         return;
     }
     emitWriteBack(c, c.regs);
-    emitLastExecuted(c, last);
+    if (loop.countdown) {
+        g.jmp(*loop.countdown, Xbyak::CodeGenerator::T_NEAR);
+        return;
+    }
     g.mov(rax, target);
     g.mov(g.qword[rbx + OFF_PC], rax);
     g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_SHORT);
     g.mov(g.qword[rtAt(offsetof(Runtime, linkSite))], 0);
     g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
+}
+
+namespace {
+
+// Back to the dispatcher with pc at `pc` (or at the saved register target):
+// the path counted, the registers stored, `last` the last instruction run.
+void emitLeaveWith(Ctx& c, const PathState& p, const Insn& last, uint64_t pc, bool savedTarget) {
+    auto& g = c.g;
+    emitAccount(c, p);
+    emitWriteBack(c, c.regs);
+    emitLastExecuted(c, last);
+    if (savedTarget) g.mov(rax, g.qword[rtAt(offsetof(Runtime, jumpTarget))]);
+    else g.mov(rax, pc);
+    g.mov(g.qword[rbx + OFF_PC], rax);
+    g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_REST);
+    g.mov(g.qword[rtAt(offsetof(Runtime, linkSite))], 0);
+    g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
+}
+
+}  // namespace
+
+void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot) {
+    const DecodedInstruction& d = *branch.d;
+    const uint64_t here = branch.pc;
+    const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
+    beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
+    c.eaxOffered = -1;
+    c.eaxHolds = -1;
+    emitStaleMessageIfAny(c, branch);
+    c.path.steps += 1;
+    Xbyak::Label& notTaken = c.label();
+    emitCondition(c, b.cond, d, notTaken);
+    const PathState atDecision = c.path;
+    const RegCache regsAtDecision = c.regs;
+    const uint64_t knownAtDecision = c.known;
+
+    // Taken: the branch and its slot make the step.
+    if (b.target == Target::Register) {
+        readGpr(c, rax, d.rs);
+        c.g.mov(c.g.qword[rtAt(offsetof(Runtime, jumpTarget))], rax);
+    }
+    if (b.link) {
+        const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;
+        if (linkReg != 0) {
+            c.g.mov(dstReg(c, linkReg), here + 8);
+            setKnown(c, linkReg, false);
+        }
+    }
+    c.path.instrs += 1;
+    const bool saved = b.target == Target::Register;
+    emitSlot(c, slot, Where{here, here + 8, true, saved, target});
+    emitLeaveWith(c, c.path, slot, target, saved);
+    if (b.cond == Cond::Always) return;
+
+    // Not taken: the branch alone is the step; the slot is the next one,
+    // which a likely branch skips.
+    c.g.L(notTaken);
+    c.path = atDecision;
+    c.regs = regsAtDecision;
+    c.known = knownAtDecision;
+    c.path.instrs += 1;
+    emitLeaveWith(c, c.path, branch, b.likely ? here + 8 : here + 4, false);
 }
 
 void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop) {

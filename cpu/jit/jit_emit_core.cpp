@@ -292,12 +292,90 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
 
 namespace {
 
-// A block, or with `tailSteps` a batch tail's translation of that many words
-// at most, none of them a branch; with `handed`, a block entered in the state
-// a linked predecessor hands over.
-int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
+// How many of the plan's first words a batch's last steps may run
+// translated: up to the first word that branches, whose steps depend on
+// whether it is taken.
+size_t countdownWords(const std::vector<Insn>& plan, const BranchInfo* branch) {
+    const size_t straight = branch ? plan.size() - 2 : plan.size();
+    size_t n = 0;
+    while (n < straight && !isBranchWord(plan[n].d->word)) ++n;
+    return n;
+}
+
+// The end of a batch that has fewer steps left than the block needs: its
+// first `words` words again, each followed by a test of the steps left, and
+// the block's branch when it follows them directly (one step is all that
+// can be left for it). Entered with nothing cached and r12 the steps left;
+// it goes back to the dispatcher once they are done, or with what is left
+// for the stepper (a word that branches through its executor). Entered with
+// no steps left, it leaves at once, as the block's own budget test did.
+void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const BranchInfo* branch,
+                   Xbyak::Label& entry) {
+    auto& g = c.g;
+    g.L(entry);
+    regsReset(c.regs);
+    c.known = 1;
+    c.path = PathState{0, 0, 0, 0};
+    c.eaxHolds = -1;
+    const uint64_t startPc = plan[0].pc;
+    Xbyak::Label& none = c.label();
+    g.test(r12d, r12d);
+    g.jz(none, Xbyak::CodeGenerator::T_NEAR);
+    c.cold.push_back([&c, &none, startPc] {
+        c.g.L(none);
+        c.g.mov(rax, startPc);
+        c.g.mov(qword[rbx + OFF_PC], rax);
+        setReason(c, EXIT_REST, 0);
+        jumpToExit(c);
+    });
+    for (size_t k = 0; k < words; ++k) {
+        const Insn& in = plan[k];
+        const Where w{in.pc, in.pc + 4, false, false, 0};
+        c.path.steps += 1;
+        beginWord(c, k);
+        c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;
+        c.eaxHolds = -1;
+        emitStaleMessageIfAny(c, in);
+        const EmitFn f = nativeEmitter(in.d->handler);
+        if (f && f(c, in, w)) {
+            c.path.instrs += 1;
+        } else {
+            emitCallExecutor(c, in, c.path);
+            emitChecksAfterCall(c, w, c.path);
+            c.known = 1;
+        }
+        // The batch's last step done, or the last word this may run:
+        // counted, the registers stored, and back to the dispatcher.
+        const bool lastWord = k + 1 == words;
+        const bool branchNext = lastWord && branch && words + 2 == plan.size();
+        Xbyak::Label& done = c.label();
+        if (lastWord && !branchNext) {
+            g.jmp(done, Xbyak::CodeGenerator::T_NEAR);
+        } else {
+            g.cmp(r12d, uint32_t(c.path.steps));
+            g.je(done, Xbyak::CodeGenerator::T_NEAR);
+        }
+        const PathState at = c.path;
+        const RegCache regs = c.regs;
+        const Insn inCopy = in;
+        c.cold.push_back([&c, &done, at, regs, inCopy] {
+            c.g.L(done);
+            emitAccount(c, at);
+            emitWriteBack(c, regs);
+            emitLastExecuted(c, inCopy);
+            c.g.mov(rax, inCopy.pc + 4);
+            c.g.mov(qword[rbx + OFF_PC], rax);
+            setReason(c, EXIT_REST, 0);
+            jumpToExit(c);
+        });
+    }
+    if (branch && words + 2 == plan.size()) emitBranchLastStep(c, *branch, plan[words], plan[words + 1]);
+}
+
+// A block; with `handed`, one entered in the state a linked predecessor
+// hands over.
+int32_t buildBlock(uint64_t pc, const HandOver* handed) {
     if (wordIndex(pc) < 0 || !MipsMemory) return -1;
-    const uint32_t maxWords = tailSteps != 0 && tailSteps < kMaxBlockWords ? tailSteps : kMaxBlockWords;
     std::vector<Insn> plan;
     const BranchInfo* branch = nullptr;
     auto insnAt = [](uint64_t at, Insn& out) {
@@ -308,10 +386,9 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
         out = Insn{at, &table.range.records[i], word};
         return true;
     };
-    for (uint32_t k = 0; k < maxWords; ++k) {
+    for (uint32_t k = 0; k < kMaxBlockWords; ++k) {
         Insn in;
         if (!insnAt(pc + 4 * k, in)) break;
-        if (tailSteps != 0 && isBranchWord(in.d->word)) break;
         if (const BranchInfo* b = branchInfo(in.d->handler)) {
             Insn slot;
             if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot.d->handler)) break;
@@ -355,15 +432,27 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
             const RegCache atEntry = c.regs;
             Xbyak::Label& tooShort = c.label();
             const uint32_t maxSteps = uint32_t(plan.size());
-            g.cmp(r12d, maxSteps);
-            g.jb(tooShort, Xbyak::CodeGenerator::T_NEAR);
-            c.cold.push_back([&c, &tooShort, pc, atEntry] {
-                c.g.L(tooShort);
-                emitWriteBack(c, atEntry);
+            const size_t countdown = countdownWords(plan, branch);
+            const bool branchOnly = branch && plan.size() == 2;
+            Xbyak::Label* countdownEntry = countdown || branchOnly ? &c.label() : nullptr;
+            // Leaves in the record whatever `state` holds, then runs what
+            // steps are left in the countdown, or has the dispatcher do so.
+            auto batchShort = [&c, countdownEntry, pc](const RegCache& state) {
+                emitWriteBack(c, state);
+                if (countdownEntry) {
+                    c.g.jmp(*countdownEntry, Xbyak::CodeGenerator::T_NEAR);
+                    return;
+                }
                 c.g.mov(rax, pc);
                 c.g.mov(qword[rbx + OFF_PC], rax);
                 setReason(c, EXIT_SHORT, 0);
                 jumpToExit(c);
+            };
+            g.cmp(r12d, maxSteps);
+            g.jb(tooShort, Xbyak::CodeGenerator::T_NEAR);
+            c.cold.push_back([&c, &tooShort, atEntry, batchShort] {
+                c.g.L(tooShort);
+                batchShort(atEntry);
             });
             // A block whose branch goes back to its own start is a loop: it
             // is emitted twice, the second time for the passes after the
@@ -372,18 +461,14 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
             // the registers the first pass left cached, which stay in host
             // registers from pass to pass.
             const bool selfLoop = branch && branchTarget(*branch, plan[plan.size() - 2]) == pc;
-            LoopEntry loop{&c.label(), &c.label(), false, false, {}, 0, nullptr};
+            LoopEntry loop{&c.label(), &c.label(), false, false, {}, 0, nullptr, nullptr};
             emitStraightLine(c, plan, branch, selfLoop ? &loop : nullptr);
             if (selfLoop && loop.recorded) {
                 const LoopEntry first = loop;   // the state every later pass starts in
                 Xbyak::Label& loopShort = c.label();
-                c.cold.push_back([&c, &loopShort, pc, first] {
+                c.cold.push_back([&c, &loopShort, first, batchShort] {
                     c.g.L(loopShort);
-                    emitWriteBack(c, first.regs);
-                    c.g.mov(rax, pc);
-                    c.g.mov(qword[rbx + OFF_PC], rax);
-                    setReason(c, EXIT_SHORT, 0);
-                    jumpToExit(c);
+                    batchShort(first.regs);
                 });
                 // Emits a loop version at `entry`: its budget test (too few
                 // steps go to `tooFew`), then rounds of `passes` passes.
@@ -400,7 +485,7 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
                     g.jb(tooFew, Xbyak::CodeGenerator::T_NEAR);
                     g.sub(r12d, roundSteps);
                     g.L(body);
-                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted};
+                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted, countdownEntry};
                     for (uint32_t k = 1; k < passes; ++k) {
                         v.fallThrough = true;
                         emitStraightLine(c, plan, branch, &v);
@@ -421,6 +506,10 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
                     version(*loop.entry, *loop.body, loopShort, 1, nullptr);
                 }
             }
+            if (countdownEntry)
+                c.cold.push_back([&c, &plan, countdown, branch, countdownEntry] {
+                    emitCountdown(c, plan, countdown, branch, *countdownEntry);
+                });
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
             if (Xbyak::GetError() == 0) exits.swap(c.exits);
         }
@@ -428,9 +517,8 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
         if (ok) cacheAdvance(start + g.getSize());
         cacheWritableRange(start, room, false);
         if (ok) {
-            if (tailSteps == 0)
-                for (const ExitSite& e : exits) noteExitSite(e);
-            return addBlock(pc, plan.back().pc + 4, start, tailSteps, handed);
+            for (const ExitSite& e : exits) noteExitSite(e);
+            return addBlock(pc, plan.back().pc + 4, start, handed);
         }
         Xbyak::ClearError();
     }
@@ -439,9 +527,9 @@ int32_t buildBlock(uint64_t pc, uint32_t tailSteps, const HandOver* handed) {
 
 }  // namespace
 
-int32_t compileBlock(uint64_t pc) { return buildBlock(pc, 0, nullptr); }
+int32_t compileBlock(uint64_t pc) { return buildBlock(pc, nullptr); }
 
-int32_t compileHanded(uint64_t pc, const HandOver& state) { return buildBlock(pc, 0, &state); }
+int32_t compileHanded(uint64_t pc, const HandOver& state) { return buildBlock(pc, &state); }
 
 uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* target) {
     constexpr size_t kRoom = 1024;
@@ -462,7 +550,5 @@ uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* ta
     Xbyak::ClearError();
     return ok ? start : nullptr;
 }
-
-int32_t compileTail(uint64_t pc, uint32_t steps) { return steps == 0 ? -1 : buildBlock(pc, steps, nullptr); }
 
 }  // namespace jit

@@ -19,9 +19,10 @@ namespace jit {
 // Why translated code went back to the dispatcher.
 enum ExitReason : uint32_t {
     EXIT_LINK = 0,     // to a known pc through a jump that may be linked
-    EXIT_SHORT = 1,    // the block needs more steps than the batch has left
+    EXIT_SHORT = 1,    // the block needs more steps than the batch has left, and has no countdown
     EXIT_PAUSED = 2,   // a step paused the CPU
     EXIT_OTHER = 3,    // pc set by the guest (indirect jump, kernel call ...)
+    EXIT_REST = 4,     // a batch's last steps ran as far as they could: the stepper does the rest
 };
 
 // Shared between translated code and the dispatcher.
@@ -89,10 +90,6 @@ struct Block {
     uint8_t* entry;
     bool valid;
     std::vector<LinkSite> incoming;
-    // 0 for a block. A batch tail's translation (see compileTail) gives the
-    // steps it was built for; it is found by the dispatcher alone, never
-    // through the table or a link.
-    uint32_t tailSteps;
     // A translation for the state a linked predecessor hands over (see
     // HandOver): reached only through links from exits that leave exactly
     // that state, never through the table or the dispatcher.
@@ -115,10 +112,9 @@ int32_t blockAt(uint64_t pc);          // valid block starting at pc, or -1
 Block& block(int32_t id);
 size_t blockCount();                   // ids below it name a record, valid or not
 // Records a new block (its code already emitted) and watches its pages; a
-// batch tail's translation (tailSteps not 0) and a block built for a handed
-// over state (`handed`) do not become the word's block.
-int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, uint32_t tailSteps = 0,
-                 const HandOver* handed = nullptr);
+// block built for a handed over state (`handed`) does not become the word's
+// block.
+int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOver* handed = nullptr);
 // Points the exit at `site` to the block `id`: to a translation of its pc
 // built for the state the exit hands over when there is one (built here
 // when needed), else through the exit's write-back to the block itself.
@@ -320,11 +316,18 @@ struct LoopEntry {
     // Where a round that no longer fits goes, in the recorded state (null:
     // back to the dispatcher).
     Xbyak::Label* exhausted;
+    // The block's countdown (see emitCountdown), where a pass that found no
+    // room for another goes with its registers stored; null: back to the
+    // dispatcher.
+    Xbyak::Label* countdown;
 };
 // Emits the branch and its delay slot, the end of every block that has one.
 // With `loop`, a taken branch back to the block's own start goes there
 // instead of a link.
 void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop = nullptr);
+// The branch and its delay slot as the batch's last step: taken, both run;
+// not taken, the branch alone. Either way back to the dispatcher after it.
+void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot);
 // The static target of a taken branch, or ~0 when it is in a register.
 uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 
@@ -336,10 +339,5 @@ int32_t compileHanded(uint64_t pc, const HandOver& state);
 // Code that turns the state `from` into `to` and jumps to `target`; null
 // when the cache has no room for it.
 uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* target);
-// The end of a batch that has fewer steps left than the block at pc needs:
-// the block's words up to `steps` of them, stopping before any branch, so
-// that it never asks for more steps than it is given. -1 when there is no
-// such word (pc starts with a branch).
-int32_t compileTail(uint64_t pc, uint32_t steps);
 
 }  // namespace jit

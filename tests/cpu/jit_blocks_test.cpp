@@ -73,7 +73,7 @@ struct EdgeCase {
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
-constexpr uint32_t kTailRuns = JIT_TAIL_SIGHTINGS + 2;   // enough for a batch end to be translated
+constexpr uint32_t kRepeatRuns = 4;   // the first run translates, later ones run linked blocks
 constexpr uint32_t BREAKW = 0x0000000D;
 
 void expectSame(const Outcome& recompiled, const Outcome& interpreted) {
@@ -102,7 +102,7 @@ EdgeCase twoBlocks(uint32_t steps, const char* what) {
                 EXPECT_EQ(o.cpu.gpr[3].lo, 3u * (passes + (rest >= 3)));
                 EXPECT_EQ(o.cpu.gpr[5].lo, passes);
             },
-            kTailRuns};
+            kRepeatRuns};
 }
 
 // A self-loop of `passes` passes counting in r1: each pass adds 3 to r2 and 1
@@ -346,8 +346,8 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[1].lo, 4u);
              EXPECT_EQ(o.cpu.gpr[2].lo, 5u);
          },
-         kTailRuns, 0},
-        {"a batch ending after a loop's passes: the straight words translated, the branch interpreted",
+         kRepeatRuns, 0},
+        {"a batch ending after a loop's passes: the straight words and the branch translated",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 1), I(ADDIU, 3, 3, 1), I(BEQ, 0, 0, Off(kProgram + 12, kProgram)),
           I(ADDIU, 4, 4, 1)},
@@ -358,7 +358,54 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[4].lo, 11u);
              EXPECT_EQ(o.cpu.pc, kProgram);
          },
-         kTailRuns, 1},
+         kRepeatRuns, 0},
+        {"a batch whose last step is a branch not taken: its slot is the next batch's",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 1), I(BNE, 0, 0, Off(kProgram + 8, kProgram)), I(ADDIU, 3, 3, 1),
+          Jump(J, kProgram), NOPW},
+         3,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.pc, kProgram + 12);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0u);
+             EXPECT_EQ(o.cpu.instructionCount, 3u);
+         },
+         kRepeatRuns, 0},
+        {"a batch whose last step is a likely branch not taken: its slot is skipped",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(BNEL, 0, 0, Off(kProgram + 4, kProgram)), I(ADDIU, 3, 3, 1), I(ADDIU, 4, 4, 1),
+          Jump(J, kProgram), NOPW},
+         2,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.pc, kProgram + 12);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0u);
+             EXPECT_EQ(o.cpu.instructionCount, 2u);
+         },
+         kRepeatRuns, 0},
+        {"a batch whose last step is a call: the jump, its link and its slot make the step",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), Jump(JAL, kProgram + 16), I(ADDIU, 3, 3, 1), I(ADDIU, 5, 5, 1), I(ADDIU, 4, 4, 1),
+          Jump(J, kProgram), NOPW},
+         2,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.pc, kProgram + 16);
+             EXPECT_EQ(o.cpu.gpr[31].lo, kProgram + 12);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+             EXPECT_EQ(o.cpu.instructionCount, 3u);
+         },
+         kRepeatRuns, 0},
+        {"a batch whose last step is a register jump, its slot changing the register",
+         kProgram,
+         {I(LUI, 0, 6, kProgram >> 16), I(ORI, 6, 6, 24), R(JR, 6, 0, 0), I(ADDIU, 6, 6, 4), I(ADDIU, 5, 5, 1),
+          NOPW, I(ADDIU, 4, 4, 1), Jump(J, kProgram), NOPW},
+         3,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.pc, kProgram + 24);
+             EXPECT_EQ(o.cpu.gpr[6].lo, kProgram + 28);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+         },
+         kRepeatRuns, 0},
         {"a refused load in a batch's tail: the paused CPU finishes the batch in the stepper",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(LW, 0, 2, 0x10), I(ADDIU, 3, 3, 1), I(ADDIU, 3, 3, 1), I(ADDIU, 3, 3, 1),
@@ -369,7 +416,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
              EXPECT_EQ(o.pause.pc, kProgram + 4);
          },
-         kTailRuns},
+         kRepeatRuns},
         {"a store in a batch's tail rewriting a later word of it",
          kProgram,
          {I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x24E7), I(ORI, 6, 6, 2), I(SW, 5, 6, 20), NOPW, I(ADDIU, 7, 7, 1),
@@ -382,7 +429,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[7].lo, 2u);   // the stale record still adds 1
              EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), 1u);
          },
-         kTailRuns},
+         kRepeatRuns},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -40,10 +40,10 @@ TEST_F(JitRunTails, ATranslatedBatchEndIsNotRunAfterItsWordsAreWritten) {
     Load({I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
           I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
           I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW});
-    const uint64_t tailsBefore = JitGetStats().tailsCompiled;
-    constexpr uint32_t kRuns = JIT_TAIL_SIGHTINGS + 2;
+    constexpr uint32_t kRuns = 4;
+    const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
     for (uint32_t run = 0; run < kRuns; ++run) batchFromStart(true, 5);
-    ASSERT_GT(JitGetStats().tailsCompiled, tailsBefore) << "the batch end was never translated";
+    ASSERT_EQ(JitGetStats().interpretedSteps, interpretedBefore) << "the batch end was not run translated";
     ASSERT_EQ(MipsCpu.gpr[1].lo, 5u * kRuns);
 
     // Word 2 rewritten as a store of the program would rewrite it: the
