@@ -88,29 +88,40 @@ void ZolvEndRun(const ZolvRunOutcome& o) {
     ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
 }
 
+namespace {
+
+// The ends of a run, each once: kept out of the turn's own path, which only
+// tests whether one has come.
+__attribute__((noinline, cold)) void endBySignal() {
+    char text[64];
+    snprintf(text, sizeof text, "stopped by signal %d", int(zolvSignalReceived));
+    ZolvEndRun({ZolvEndReason::Signal, uint8_t(zolvSignalReceived), text});
+}
+
+__attribute__((noinline, cold)) void endByInstructionLimit() {
+    char text[96];
+    snprintf(text, sizeof text, "instruction limit %llu reached", (unsigned long long)zolvOptions.maxInstructions);
+    ZolvEndRun({ZolvEndReason::InstructionLimit, 0, text});
+}
+
+__attribute__((noinline, cold)) void endByFrameLimit() {
+    char text[96];
+    snprintf(text, sizeof text, "frame limit %llu reached", (unsigned long long)zolvOptions.maxFrames);
+    ZolvEndRun({ZolvEndReason::FrameLimit, 0, text});
+}
+
+}  // namespace
+
 void ZolvUnattendedTurnEnded() {
     if (!zolvOptions.any || zolvUnattended.runEnded) return;
-    if (zolvSignalReceived != 0) {
-        char text[64];
-        snprintf(text, sizeof text, "stopped by signal %d", int(zolvSignalReceived));
-        ZolvEndRun({ZolvEndReason::Signal, uint8_t(zolvSignalReceived), text});
-        return;
-    }
+    if (zolvSignalReceived != 0) return endBySignal();
     // A pause outranks a limit reached in the same turn: a program that
     // called Exit has its own answer.
-    if (zolvOptions.headless && MipsCpu.runMode == 1) {
-        ZolvEndRun(ZolvDescribePause());
-        return;
-    }
-    char text[96];
-    if (zolvOptions.hasMaxInstructions && MipsCpu.instructionCount >= zolvOptions.maxInstructions) {
-        snprintf(text, sizeof text, "instruction limit %llu reached",
-                 (unsigned long long)zolvOptions.maxInstructions);
-        ZolvEndRun({ZolvEndReason::InstructionLimit, 0, text});
-    } else if (zolvOptions.hasMaxFrames && zolvUnattended.framesPresented >= zolvOptions.maxFrames) {
-        snprintf(text, sizeof text, "frame limit %llu reached", (unsigned long long)zolvOptions.maxFrames);
-        ZolvEndRun({ZolvEndReason::FrameLimit, 0, text});
-    }
+    if (zolvOptions.headless && MipsCpu.runMode == 1) return ZolvEndRun(ZolvDescribePause());
+    if (zolvOptions.hasMaxInstructions && MipsCpu.instructionCount >= zolvOptions.maxInstructions)
+        endByInstructionLimit();
+    else if (zolvOptions.hasMaxFrames && zolvUnattended.framesPresented >= zolvOptions.maxFrames)
+        endByFrameLimit();
 }
 
 void ZolvUnattendedShutdownBegins() {

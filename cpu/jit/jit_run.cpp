@@ -26,7 +26,8 @@ void interpret(uint32_t& steps, void (*step)()) {
 // that loses its entry to another starts counting again, so pairs that keep
 // evicting each other are never translated (and never fill the code cache).
 // An entry's block is checked before use, since blocks are dropped when
-// their code is written, and all of them at a flush.
+// their code is written, and all of them at a flush; the entry found is kept
+// until any block may have gone.
 constexpr uint32_t kTailSlots = 1024;   // the hash below keeps its top 10 bits
 
 struct TailSlot {
@@ -34,8 +35,15 @@ struct TailSlot {
     uint32_t steps;   // 0: the slot is free
     int32_t id;       // -1: no translation yet
     uint32_t seen;
+    const uint8_t* entry;   // the translation's entry, good while `drops` is current
+    uint64_t drops;
 };
 std::array<TailSlot, kTailSlots> tails{};
+
+// Moves whenever blocks may have been dropped: a block's words written, the
+// cache flushed, the decoded table rebuilt (which drops them all). None of
+// the three counts ever goes back.
+uint64_t dropsSoFar() { return jit::stats.blocksInvalidated + jit::stats.flushes + MipsDecodedTableGeneration; }
 
 bool isTail(int32_t id, uint64_t pc, uint32_t steps) {
     if (id < 0 || size_t(id) >= jit::blockCount()) return false;
@@ -43,20 +51,30 @@ bool isTail(int32_t id, uint64_t pc, uint32_t steps) {
     return b.valid && b.startPc == pc && b.tailSteps == steps;
 }
 
-// The tail translation for `steps` steps from pc, or -1: interpret them.
-int32_t tailAt(uint64_t pc, uint32_t steps) {
+// The entry of the tail translation for `steps` steps from pc, or null:
+// interpret them.
+const uint8_t* tailAt(uint64_t pc, uint32_t steps) {
     const uint32_t h = (uint32_t(pc >> 2) ^ (steps << 24)) * 0x9E3779B1u;
     TailSlot& t = tails[h >> 22];
     if (t.pc != pc || t.steps != steps) {
-        t = TailSlot{pc, steps, -1, 1};
-        return -1;
+        t = TailSlot{pc, steps, -1, 1, nullptr, 0};
+        return nullptr;
     }
-    if (isTail(t.id, pc, steps)) return t.id;
-    if (++t.seen < JIT_TAIL_SIGHTINGS) return -1;
-    t.id = jit::compileTail(pc, steps);
-    if (t.id < 0) t.seen = 0;   // nothing to translate here: ask again much later
-    else ++jit::stats.tailsCompiled;
-    return t.id;
+    if (t.entry && t.drops == dropsSoFar()) return t.entry;
+    t.entry = nullptr;
+    if (!isTail(t.id, pc, steps)) {
+        if (++t.seen < JIT_TAIL_SIGHTINGS) return nullptr;
+        t.id = jit::compileTail(pc, steps);
+        if (t.id < 0) {
+            t.seen = 0;   // nothing to translate here: ask again much later
+            return nullptr;
+        }
+        ++jit::stats.tailsCompiled;
+    }
+    // Read after the build, which may have flushed the cache to make room.
+    t.drops = dropsSoFar();
+    t.entry = jit::block(t.id).entry;
+    return t.entry;
 }
 
 }  // namespace
@@ -138,10 +156,9 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
             // The block at pc needs more steps than are left: its first
             // ones run translated when they are worth it, the rest (a
             // branch that did not fit, a pause, a handler) in the stepper.
-            const int32_t tail = tailAt(MipsCpu.pc, steps);
-            if (tail >= 0) {
+            if (const uint8_t* tail = tailAt(MipsCpu.pc, steps)) {
                 rt.breakRequested = 0;
-                jit::cacheEnter(jit::block(tail).entry, steps);
+                jit::cacheEnter(tail, steps);
                 steps = uint32_t(rt.stepsLeft);
             }
             return interpret(steps, interpreterStep);

@@ -1,0 +1,65 @@
+// The dispatcher's own memory of translations: a batch end's translation,
+// once found, is not run again after the words it came from were written.
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "cpu/jit/jit.h"
+#include "cpu_fixture.h"
+#include "memory/code_watch.h"
+
+namespace {
+
+using namespace enc;
+
+constexpr uint32_t ADDIU = 9, J = 2;
+
+// A batch of `steps` from the program's start, on one engine; what it
+// printed.
+std::string batchFromStart(bool recompiler, uint32_t steps) {
+    MipsCpu.pc = kProgram;
+    std::fflush(stdout);
+    FILE* caught = std::tmpfile();
+    const int saved = dup(1);
+    dup2(fileno(caught), 1);
+    if (recompiler) JitRunSteps(steps, MipsUpdateCpu);
+    else
+        for (uint32_t i = 0; i < steps; ++i) MipsUpdateCpu();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    return ReadAndCloseStream(caught);
+}
+
+class JitRunTails : public CpuTest {};
+
+TEST_F(JitRunTails, ATranslatedBatchEndIsNotRunAfterItsWordsAreWritten) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    // Twelve straight words before the jump: a batch of five steps from the
+    // start ends inside the block, at the same place every time.
+    Load({I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW});
+    const uint64_t tailsBefore = JitGetStats().tailsCompiled;
+    constexpr uint32_t kRuns = JIT_TAIL_SIGHTINGS + 2;
+    for (uint32_t run = 0; run < kRuns; ++run) batchFromStart(true, 5);
+    ASSERT_GT(JitGetStats().tailsCompiled, tailsBefore) << "the batch end was never translated";
+    ASSERT_EQ(MipsCpu.gpr[1].lo, 5u * kRuns);
+
+    // Word 2 rewritten as a store of the program would rewrite it: the
+    // record still adds 1, and running it says that it is stale.
+    const uint32_t rewritten = I(ADDIU, 1, 1, 2);
+    std::memcpy(MipsMemory + kProgram + 8, &rewritten, 4);
+    MipsNoteRamStore(kProgram + 8, 4);
+
+    const uint64_t before = MipsCpu.gpr[1].lo;
+    const std::string recompiledOut = batchFromStart(true, 5);
+    const uint64_t recompiledR1 = MipsCpu.gpr[1].lo;
+    MipsCpu.gpr[1].lo = before;
+    const std::string interpretedOut = batchFromStart(false, 5);
+    EXPECT_NE(interpretedOut.find("Error : IndexPrefetch NOT CORRECT"), std::string::npos);
+    EXPECT_EQ(recompiledOut, interpretedOut);
+    EXPECT_EQ(recompiledR1, MipsCpu.gpr[1].lo);
+}
+
+}  // namespace
