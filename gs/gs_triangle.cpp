@@ -27,7 +27,9 @@
 namespace {
 
 // Values each variant carries besides x.
-enum Carry : uint32_t { CARRY_X = 0, CARRY_UV = 1, CARRY_RGB = 2, CARRY_Z = 4 };
+// CARRY_LANES: the left edge holds the carried values as vector lanes
+// (the sixteen-pixel Gouraud rows).
+enum Carry : uint32_t { CARRY_X = 0, CARRY_UV = 1, CARRY_RGB = 2, CARRY_Z = 4, CARRY_LANES = 8 };
 
 // The rasteriser's copy of a vertex: x, u, v in 16.16, colour channels in
 // 8.16, z in 48.16. R takes bits 16-23 of the colour word, B bits 0-7.
@@ -260,6 +262,40 @@ template <uint32_t CARRY, class V>
     return d;
 }
 
+// The rows of the walk from row y to `last`: the edges as set up for row
+// y, the short side turning at P2's row. CLIPPED: rows are cut to the
+// window's columns; without, the caller knows no row reaches beyond them.
+template <uint32_t CARRY, bool CLIPPED, class V, class Row>
+[[gnu::always_inline]] inline void walkRows(Row& row, Edge<CARRY>& left, Edge<CARRY_X>& right, const PixelSteps& d,
+                                            const V& p2, const V& p3, int32_t y, int32_t last, bool longLeft,
+                                            const ClipWindow& clip) {
+    const int32_t split = p2.y;
+    for (;;) {
+        const int32_t stop = y < split ? std::min(split - 1, last) : last;
+        for (; y <= stop; y++) {
+            // Pixels from the left edge's column up to, not including, the
+            // right edge's, within the window's columns x0 .. x1.
+            const int32_t xmin = int32_t(edgeX(left)) >> 16;
+            if constexpr (CLIPPED) {
+                const int32_t end = std::min(int32_t(right.x) >> 16, clip.x1 + 1);
+                const int32_t x = std::max(xmin, clip.x0);
+                // Columns left of the window advance the values as if they
+                // had been stepped pixel by pixel.
+                if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
+            } else {
+                const int32_t end = int32_t(right.x) >> 16;
+                if (xmin < end) row(y, xmin, end - xmin, rowStart(left, 0, d), d);
+            }
+            stepRow(left);
+            stepRow(right);
+        }
+        if (y > last) return;
+        // y is P2's row: the short side goes on from P2 to P3.
+        if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
+        else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
+    }
+}
+
 // The walk. The vertices are sorted by row into P1 (top), P2, P3 (bottom);
 // the long edge P1-P3 is one side, P1-P2 and then P2-P3 the other. Each row
 // is filled from the integer part of the left edge up to, not including,
@@ -338,39 +374,16 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
 
     // An edge's x stays between those of its ends, so a triangle whose
     // vertices all lie within the window's columns has rows that need no
-    // clipping to them: those take a loop without it.
-    const int32_t clipEnd = clip.x1 + 1;
-    const bool inColumns = std::min({p1.x, p2.x, p3.x}) >> 16 >= clip.x0 &&
-                           std::max({p1.x, p2.x, p3.x}) >> 16 <= clipEnd;
-    const auto walkRows = [&](auto clipped) {
-        int32_t y = first;
-        for (;;) {
-            const int32_t stop = y < split ? std::min(split - 1, last) : last;
-            for (; y <= stop; y++) {
-                // Pixels from the left edge's column up to, not including,
-                // the right edge's, within the window's columns x0 .. x1.
-                const int32_t xmin = int32_t(edgeX(left)) >> 16;
-                if constexpr (decltype(clipped)::value) {
-                    const int32_t end = std::min(int32_t(right.x) >> 16, clipEnd);
-                    const int32_t x = std::max(xmin, clip.x0);
-                    // Columns left of the window advance the values as if
-                    // they had been stepped pixel by pixel.
-                    if (x < end) row(y, x, end - x, rowStart(left, uint32_t(x - xmin), d), d);
-                } else {
-                    const int32_t end = int32_t(right.x) >> 16;
-                    if (xmin < end) row(y, xmin, end - xmin, rowStart(left, 0, d), d);
-                }
-                stepRow(left);
-                stepRow(right);
-            }
-            if (y > last) return;
-            // y is P2's row: the short side goes on from P2 to P3.
-            if (longLeft) right = edgeBetween<CARRY_X>(p2, p3, p3.y - split, 0);
-            else left = leftEdge<CARRY>(p2, p3, p3.y - split, 0, d);
+    // clipping to them. The lanes variant, whose rows are cheapest, takes a
+    // loop without it for those; for the others a second copy of the loop
+    // costs more than it saves.
+    if constexpr ((CARRY & CARRY_LANES) != 0) {
+        if (std::min({p1.x, p2.x, p3.x}) >> 16 >= clip.x0 && std::max({p1.x, p2.x, p3.x}) >> 16 <= clip.x1 + 1) {
+            walkRows<CARRY, false>(row, left, right, d, p2, p3, first, last, longLeft, clip);
+            return;
         }
-    };
-    if (inColumns) walkRows(std::false_type{});
-    else walkRows(std::true_type{});
+    }
+    walkRows<CARRY, true>(row, left, right, d, p2, p3, first, last, longLeft, clip);
 }
 
 // ---------------------------------------------------------------------------
@@ -561,7 +574,6 @@ struct GouraudRow {
 using Lanes = uint32_t __attribute__((vector_size(64)));
 
 // The variant of the walk whose left edge carries the channels as lanes.
-constexpr uint32_t CARRY_LANES = 8;
 constexpr uint32_t CARRY_RGB_LANES = CARRY_RGB | CARRY_LANES;
 
 // A row's start: the edge's lanes, `skip` pixels on.
