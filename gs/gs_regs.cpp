@@ -351,7 +351,7 @@ void GSwrite(const uint32_t* data, uint32_t reg) {
     // primitive, the tests, the buffers, the scissor, the offset) or of the
     // kick (the type, the record in use).
     markDrawStateStale();
-    renewKickVertices();
+    renewKick();
     // Re-selecting the context that is already selected, with the same
     // buffer bases, would store the same pointers again: skipped.
     const int32_t c = prim->ctxt & 1;

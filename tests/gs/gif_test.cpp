@@ -50,6 +50,31 @@ TEST_F(Gs, PackedTagWithNregZeroUsesSixteenDescriptors) {
     EXPECT_EQ(gifMode, GIF_TAG);
 }
 
+// Tags whose descriptors are all A+D are read a register a quadword; only the
+// first NREG descriptors count for that, whatever the others hold.
+TEST_F(Gs, PackedAdBesideOtherDescriptors) {
+    const struct { const char* what; uint32_t nreg; uint64_t regs; uint32_t fogcol, rgba; } cases[] = {
+        {"A+D then RGBAQ", 2, 0x1e, 5, 0x04030201},
+        {"A+D alone, RGBAQ unused above it", 1, 0x1e, 5, 0},
+        {"two A+D then RGBAQ", 3, 0x1ee, 6, 0x04030201},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(GSinit(), 0);
+        Packet p;
+        p.tag({1, 0, 0, 0, PACKED, c.nreg, c.regs});
+        p.ad(0x3d, 5);
+        if (c.nreg == 3) p.ad(0x3d, 6);
+        if (c.nreg > 1) p.quad(1, 2, 3, 4);
+        p.adTag(1).ad(0x4c, 3);
+        send(p);
+        EXPECT_EQ(fogcol, int32_t(c.fogcol));
+        EXPECT_EQ(rgba, c.rgba);
+        EXPECT_EQ(_gsfb[0].fbp, 3 * 2048) << "the next tag read as a tag";
+        EXPECT_EQ(gifMode, GIF_TAG);
+    }
+}
+
 TEST_F(Gs, PackedLoopsRunThroughTheDescriptorList) {
     recordDraws();
     writeReg(0x00, 0);                           // points
@@ -192,6 +217,13 @@ TEST_F(Gs, APacketSplitAnywhereGivesTheSameState) {
     p.tag({3, 0, 0, 0, REGLIST, 3, 0x351});       // RGBAQ, XYZ2, UV
     p.quad64(0x12345678, 9).quad64(0x40, 0x00c0).quad64(0x55, 0x70).quad64(0x60, 0x90)
         .quad64(0x4c, 0xdead);
+    // A+D only, in loops of three (cut anywhere inside a loop), and in loops
+    // of two whose unused descriptors are not A+D.
+    p.tag({2, 0, 0, 0, PACKED, 3, 0xeee});
+    p.ad(0x01, 0x3f80000000102030).ad(0x05, 3 << 4 | 7 << 20).ad(0x3d, 0x11);
+    p.ad(0x01, 0x3f80000000405060).ad(0x05, 9 << 4 | 2 << 20).ad(0x3d, 0x22);
+    p.tag({2, 0, 0, 0, PACKED, 2, 0x5105ee});
+    p.ad(0x01, 0x3f80000000708090).ad(0x05, 4 << 4 | 4 << 20).ad(0x3d, 0x33).ad(0x4c, 2 | 1 << 16);
     p.tag({3, 0, 0, 0, IMAGE, 0, 0});
     for (uint32_t i = 0; i < 12; i++) p.quad(i, i + 100, i + 200, i + 300);
     p.tag({0, 0, 0, 0, PACKED, 1, 0xe});
