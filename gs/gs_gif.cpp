@@ -67,10 +67,29 @@ uint32_t reglistData(const uint32_t* q, uint32_t count) {
     return used;
 }
 
+// Whether the tag's descriptors are all A+D, as in the register lists guests
+// send: then every quadword is one register write.
+bool onlyAd(uint64_t list, int32_t nreg) {
+    const uint64_t used = nreg >= 16 ? ~uint64_t(0) : (uint64_t(1) << (4 * nreg)) - 1;
+    return (list & used) == (0xeeeeeeeeeeeeeeeeull & used);
+}
+
 uint32_t packedData(const uint32_t* q, uint32_t count) {
     int32_t n = regn, loops = gtag.nloop;
     const int32_t nreg = gtag.nreg;
     const uint64_t list = regs;
+    if (onlyAd(list, nreg)) {
+        // NLOOP is below 2^15 and NREG at most 16: the product fits.
+        const uint32_t left = uint32_t(loops) * uint32_t(nreg) - uint32_t(n);
+        const uint32_t used = std::min(count, left);
+        for (uint32_t i = 0; i < used; i++) gsWriteInline(q + 4 * i, q[4 * i + 2] & 0xff);
+        const uint32_t done = uint32_t(n) + used;
+        loops -= int32_t(done / uint32_t(nreg));
+        regn = int32_t(done % uint32_t(nreg));
+        gtag.nloop = loops;
+        if (loops == 0) gifMode = GIF_TAG;
+        return used;
+    }
     uint32_t used = 0;
     while (used < count) {
         const uint32_t* quad = q + 4 * used++;

@@ -47,7 +47,7 @@ int32_t GSinit() {
     gsRefreshDisplay();
     prac = 1;
     prim = &_prim[0];
-    renewKickVertices();
+    renewKick();
     return 0;
 }
 

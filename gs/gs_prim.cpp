@@ -13,7 +13,6 @@
 #include "gs/gs_triangle.h"
 
 const int32_t primTableC[8] = {1, 2, 2, 3, 3, 3, 2, 0};
-int32_t kickVertices = 1;
 PrimFunction primTable[8] = {primPoint, primLine,     primLine,   primTriangle,
                              primTriangle, primTriangle, primSprite, primNull};
 
@@ -44,17 +43,19 @@ void stepGSfanvertex() {
     for (int32_t i = 1; i < primC; i++) copySlot(gsvertex[i], gsvertex[i + 1]);
 }
 
-// A primitive function changes no register, so the type it was called for
-// is still the type that steps the queue.
-void completePrimitive(bool draw) {
-    const int32_t type = prim->type & 7;
-    if (draw && norender == 0) primTable[type](gsvertex);
-    switch (type) {
-    case 2: case 4: stepGSvertex(); break;
-    case 5: stepGSfanvertex(); break;
-    default: primC = 0; break;
-    }
+// The primitive function changes no register: the type it was called for
+// is still the type whose rule steps the queue.
+template <int32_t TYPE>
+void completeAs(bool draw) {
+    if (draw && norender == 0) primTable[TYPE](gsvertex);
+    if constexpr (TYPE == 2 || TYPE == 4) stepGSvertex();
+    else if constexpr (TYPE == 5) stepGSfanvertex();
+    else primC = 0;
 }
+
+const KickCompletion kickCompletions[8] = {completeAs<0>, completeAs<1>, completeAs<2>, completeAs<3>,
+                                           completeAs<4>, completeAs<5>, completeAs<6>, completeAs<7>};
+KickRule kick = {primTableC[0], completeAs<0>};
 
 // ---------------------------------------------------------------------------
 // Vertex preparation

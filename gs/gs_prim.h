@@ -14,22 +14,29 @@ using PrimFunction = void (*)(Vertex* queue);
 extern PrimFunction primTable[8];
 extern const int32_t primTableC[8];   // vertices per primitive of each type
 
-// primTableC of the type of the primitive in use, which every kick compares
-// with. GSwrite renews it after each write of a register other than the
-// vertex registers (any of which might change the type or the record in
-// use), GSinit once the record is chosen. Always 0 to 3, so that primC
-// stays below 3 between kicks whatever it holds.
-extern int32_t kickVertices;
-inline void renewKickVertices() { kickVertices = prim ? primTableC[prim->type & 7] : primTableC[0]; }
+// How a kick goes for the type of the primitive in use: the number of queued
+// vertices that completes a primitive (primTableC of the type, always 0 to 3,
+// so that primC stays below 3 between kicks whatever it holds) and what
+// completes it: draw it, unless `draw` is false (XYZF3, XYZ3) or norender is
+// set, then step the queue by the type's rule. GSwrite renews it after each
+// write of a register other than the vertex registers (any of which might
+// change the type or the record in use), GSinit once the record is chosen.
+using KickCompletion = void (*)(bool draw);
+struct KickRule {
+    int32_t vertices;
+    KickCompletion complete;
+};
+extern KickRule kick;
+extern const KickCompletion kickCompletions[8];
+inline void renewKick() {
+    const int32_t type = prim ? prim->type & 7 : 0;
+    kick = {primTableC[type], kickCompletions[type]};
+}
 
 // Called by GSwrite once an XYZ write has stored x, y, z (and f) in slot
-// primC. `draw` is true for XYZF2/XYZ2 and false for XYZF3/XYZ3, which step
-// the queue without drawing. Inline: it runs on every vertex; the rest of a
-// kick that completes a primitive (draw it, step the queue) is not, so that
-// the writes that only fill a slot stay short.
-void completePrimitive(bool draw);
+// primC; `draw` is true for XYZF2/XYZ2. Inline: it runs on every vertex.
 inline void vertexKick(bool draw) {
-    if (++primC >= kickVertices) completePrimitive(draw);
+    if (++primC >= kick.vertices) kick.complete(draw);
 }
 
 void primPoint(Vertex* queue);

@@ -125,5 +125,5 @@ void gsClearState() {
     primP = 0;
     out = 0;
     markDrawStateStale();
-    renewKickVertices();
+    renewKick();
 }

@@ -374,10 +374,10 @@ void walkTriangle(const Vertex* in, Row&& row, DrawOffset off = {0, 0}) {
 
     // An edge's x stays between those of its ends, so a triangle whose
     // vertices all lie within the window's columns has rows that need no
-    // clipping to them. The lanes variant, whose rows are cheapest, takes a
-    // loop without it for those; for the others a second copy of the loop
-    // costs more than it saves.
-    if constexpr ((CARRY & CARRY_LANES) != 0) {
+    // clipping to them: the untextured variants, whose rows are cheap, take
+    // a loop without it for those. The textured ones, with many more
+    // instantiations and costlier pixels, keep the one loop.
+    if constexpr ((CARRY & CARRY_UV) == 0) {
         if (std::min({p1.x, p2.x, p3.x}) >> 16 >= clip.x0 && std::max({p1.x, p2.x, p3.x}) >> 16 <= clip.x1 + 1) {
             walkRows<CARRY, false>(row, left, right, d, p2, p3, first, last, longLeft, clip);
             return;

@@ -50,6 +50,64 @@ TEST_F(Gs, PackedTagWithNregZeroUsesSixteenDescriptors) {
     EXPECT_EQ(gifMode, GIF_TAG);
 }
 
+// Tags whose descriptors are all A+D are read a register a quadword; only the
+// first NREG descriptors count for that, whatever the others hold.
+TEST_F(Gs, PackedAdBesideOtherDescriptors) {
+    const struct { const char* what; uint32_t nreg; uint64_t regs; uint32_t fogcol, rgba; } cases[] = {
+        {"A+D then RGBAQ", 2, 0x1e, 5, 0x04030201},
+        {"A+D alone, RGBAQ unused above it", 1, 0x1e, 5, 0},
+        {"two A+D then RGBAQ", 3, 0x1ee, 6, 0x04030201},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(GSinit(), 0);
+        Packet p;
+        p.tag({1, 0, 0, 0, PACKED, c.nreg, c.regs});
+        p.ad(0x3d, 5);
+        if (c.nreg == 3) p.ad(0x3d, 6);
+        if (c.nreg > 1) p.quad(1, 2, 3, 4);
+        p.adTag(1).ad(0x4c, 3);
+        send(p);
+        EXPECT_EQ(fogcol, int32_t(c.fogcol));
+        EXPECT_EQ(rgba, c.rgba);
+        EXPECT_EQ(_gsfb[0].fbp, 3 * 2048) << "the next tag read as a tag";
+        EXPECT_EQ(gifMode, GIF_TAG);
+    }
+}
+
+// A run of A+D quadwords, whose vertex registers are decoded in the parser's
+// own loop, leaves the module as the same writes through GSwrite do.
+TEST_F(Gs, AnAdRunWritesWhatGSwriteWrites) {
+    std::vector<std::pair<uint32_t, uint64_t>> writes = {
+        {0x4c, 1 << 16}, {0x40, uint64_t(63) << 16 | uint64_t(31) << 48}, {0x00, 4 | 1 << 3}};
+    for (uint32_t i = 0; i < 7; i++) {
+        writes.push_back({0x01, 0x3f80000000000000 | (0x00102030u * (i + 1) & 0x00ffffff)});
+        writes.push_back({i == 4 ? 0x0du : 0x05u, uint64_t((i * 7) % 40) << 4 | uint64_t((i * 5) % 30) << 20 | uint64_t(i) << 32});
+    }
+    writes.push_back({0x00, 3});
+    for (uint32_t i = 0; i < 3; i++)
+        writes.push_back({0x05, uint64_t(20 + 9 * i) << 4 | uint64_t(3 + 11 * (i % 2)) << 20 | uint64_t(0x1000 + i) << 32});
+    // Local memory, the queue and the registers: all but the parser's fields.
+    const auto taken = [] {
+        GsState s;
+        s.add(gsvertex); s.add(primC); s.add(rgba); s.add(_prim); s.add(_gsfb); s.add(_scissor);
+        s.bytes.insert(s.bytes.end(), vRam, vRam + 0x10000);
+        return s.bytes;
+    };
+    for (const auto& [reg, value] : writes) writeReg(reg, value);
+    const std::vector<uint8_t> direct = taken();
+
+    ASSERT_EQ(GSinit(), 0);
+    std::memset(vRam, 0, VRAM_BYTES);
+    const std::vector<uint8_t> empty = taken();
+    Packet p;
+    p.adTag(uint32_t(writes.size()));
+    for (const auto& [reg, value] : writes) p.ad(reg, value);
+    send(p);
+    EXPECT_FALSE(direct == empty);
+    EXPECT_TRUE(taken() == direct);
+}
+
 TEST_F(Gs, PackedLoopsRunThroughTheDescriptorList) {
     recordDraws();
     writeReg(0x00, 0);                           // points
@@ -192,6 +250,13 @@ TEST_F(Gs, APacketSplitAnywhereGivesTheSameState) {
     p.tag({3, 0, 0, 0, REGLIST, 3, 0x351});       // RGBAQ, XYZ2, UV
     p.quad64(0x12345678, 9).quad64(0x40, 0x00c0).quad64(0x55, 0x70).quad64(0x60, 0x90)
         .quad64(0x4c, 0xdead);
+    // A+D only, in loops of three (cut anywhere inside a loop), and in loops
+    // of two whose unused descriptors are not A+D.
+    p.tag({2, 0, 0, 0, PACKED, 3, 0xeee});
+    p.ad(0x01, 0x3f80000000102030).ad(0x05, 3 << 4 | 7 << 20).ad(0x3d, 0x11);
+    p.ad(0x01, 0x3f80000000405060).ad(0x05, 9 << 4 | 2 << 20).ad(0x3d, 0x22);
+    p.tag({2, 0, 0, 0, PACKED, 2, 0x5105ee});
+    p.ad(0x01, 0x3f80000000708090).ad(0x05, 4 << 4 | 4 << 20).ad(0x3d, 0x33).ad(0x4c, 2 | 1 << 16);
     p.tag({3, 0, 0, 0, IMAGE, 0, 0});
     for (uint32_t i = 0; i < 12; i++) p.quad(i, i + 100, i + 200, i + 300);
     p.tag({0, 0, 0, 0, PACKED, 1, 0xe});
