@@ -305,24 +305,26 @@ size_t countdownWords(const std::vector<Insn>& plan, const BranchInfo* branch) {
 // The end of a batch that has fewer steps left than the block needs: its
 // first `words` words again, each followed by a test of the steps left, and
 // the block's branch when it follows them directly (one step is all that
-// can be left for it). Entered with nothing cached and r12 the steps left;
+// can be left for it). Entered in the state `regs` and `known` (nothing
+// cached, or a loop's state between passes) and r12 the steps left;
 // it goes back to the dispatcher once they are done, or with what is left
 // for the stepper (a word that branches through its executor). Entered with
 // no steps left, it leaves at once, as the block's own budget test did.
 void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const BranchInfo* branch,
-                   Xbyak::Label& entry) {
+                   Xbyak::Label& entry, const RegCache& regs, uint64_t known) {
     auto& g = c.g;
     g.L(entry);
-    regsReset(c.regs);
-    c.known = 1;
+    c.regs = regs;
+    c.known = known;
     c.path = PathState{0, 0, 0, 0};
     c.eaxHolds = -1;
     const uint64_t startPc = plan[0].pc;
     Xbyak::Label& none = c.label();
     g.test(r12d, r12d);
     g.jz(none, Xbyak::CodeGenerator::T_NEAR);
-    c.cold.push_back([&c, &none, startPc] {
+    c.cold.push_back([&c, &none, startPc, regs] {
         c.g.L(none);
+        emitWriteBack(c, regs);
         c.g.mov(rax, startPc);
         c.g.mov(qword[rbx + OFF_PC], rax);
         setReason(c, EXIT_REST, 0);
@@ -466,10 +468,18 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
             if (selfLoop && loop.recorded) {
                 const LoopEntry first = loop;   // the state every later pass starts in
                 Xbyak::Label& loopShort = c.label();
-                c.cold.push_back([&c, &loopShort, first, batchShort] {
+                // A loop's countdown starts with the registers where its
+                // passes keep them.
+                Xbyak::Label* loopCountdown = countdownEntry ? &c.label() : nullptr;
+                c.cold.push_back([&c, &loopShort, first, batchShort, loopCountdown] {
                     c.g.L(loopShort);
-                    batchShort(first.regs);
+                    if (loopCountdown) c.g.jmp(*loopCountdown, Xbyak::CodeGenerator::T_NEAR);
+                    else batchShort(first.regs);
                 });
+                if (loopCountdown)
+                    c.cold.push_back([&c, &plan, countdown, branch, loopCountdown, first] {
+                        emitCountdown(c, plan, countdown, branch, *loopCountdown, first.regs, first.known);
+                    });
                 // Emits a loop version at `entry`: its budget test (too few
                 // steps go to `tooFew`), then rounds of `passes` passes.
                 auto version = [&](Xbyak::Label& entry, Xbyak::Label& body, Xbyak::Label& tooFew, uint32_t passes,
@@ -485,7 +495,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
                     g.jb(tooFew, Xbyak::CodeGenerator::T_NEAR);
                     g.sub(r12d, roundSteps);
                     g.L(body);
-                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted, countdownEntry};
+                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted, loopCountdown};
                     for (uint32_t k = 1; k < passes; ++k) {
                         v.fallThrough = true;
                         emitStraightLine(c, plan, branch, &v);
@@ -508,7 +518,9 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
             }
             if (countdownEntry)
                 c.cold.push_back([&c, &plan, countdown, branch, countdownEntry] {
-                    emitCountdown(c, plan, countdown, branch, *countdownEntry);
+                    RegCache none;
+                    regsReset(none);
+                    emitCountdown(c, plan, countdown, branch, *countdownEntry, none, 1);
                 });
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
             if (Xbyak::GetError() == 0) exits.swap(c.exits);

@@ -316,8 +316,8 @@ struct LoopEntry {
     // Where a round that no longer fits goes, in the recorded state (null:
     // back to the dispatcher).
     Xbyak::Label* exhausted;
-    // The block's countdown (see emitCountdown), where a pass that found no
-    // room for another goes with its registers stored; null: back to the
+    // The loop's countdown (see emitCountdown), entered in the recorded
+    // state by a pass that found no room for another; null: back to the
     // dispatcher.
     Xbyak::Label* countdown;
 };
