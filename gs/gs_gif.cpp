@@ -82,7 +82,7 @@ uint32_t packedData(const uint32_t* q, uint32_t count) {
         // NLOOP is below 2^15 and NREG at most 16: the product fits.
         const uint32_t left = uint32_t(loops) * uint32_t(nreg) - uint32_t(n);
         const uint32_t used = std::min(count, left);
-        for (uint32_t i = 0; i < used; i++) GSwrite(q + 4 * i, q[4 * i + 2] & 0xff);
+        for (uint32_t i = 0; i < used; i++) gsWriteInline(q + 4 * i, q[4 * i + 2] & 0xff);
         const uint32_t done = uint32_t(n) + used;
         loops -= int32_t(done / uint32_t(nreg));
         regn = int32_t(done % uint32_t(nreg));

@@ -50,12 +50,7 @@ void writePRIM(uint64_t v) {
     primAttributes(v);
 }
 
-void writeRGBAQ(uint64_t v) {
-    Vertex& slot = buildingVertex();
-    slot.rgba = uint32_t(v);
-    slot.q = floatBits(uint32_t(v >> 32));
-    rgba = uint32_t(v);
-}
+void writeRGBAQ(uint64_t v) { gsWriteRGBAQ(v); }
 
 void writeST(uint64_t v) {
     Vertex& slot = buildingVertex();
@@ -82,17 +77,16 @@ void writeXYZF(uint64_t v, bool draw) {
     vertexKick(draw);
 }
 
-[[gnu::always_inline]] inline void writeXYZ(uint64_t v, bool draw) {
+void writeXYZ3(uint64_t v) {
     Vertex& slot = buildingVertex();
     storeXY(slot, v);
     slot.z = uint32_t(v >> 32);
-    vertexKick(draw);
+    vertexKick(false);
 }
 
 void writeXYZF2(uint64_t v) { writeXYZF(v, true); }
-[[gnu::always_inline]] inline void writeXYZ2(uint64_t v) { writeXYZ(v, true); }
+void writeXYZ2(uint64_t v) { gsWriteXYZ2(v); }
 void writeXYZF3(uint64_t v) { writeXYZF(v, false); }
-void writeXYZ3(uint64_t v) { writeXYZ(v, false); }
 
 void tex0Into(Tex0Reg& r, uint64_t v) {
     r.tbp0 = bits(v, 0, 13) * 64;
@@ -331,11 +325,11 @@ void GSwrite(const uint32_t* data, uint32_t reg) {
     // two of nearly every vertex, a compare each rather than the jump
     // through the switch's table.
     if (reg == 0x05) {
-        writeXYZ2(value);
+        gsWriteXYZ2(value);
         return;
     }
     if (reg == 0x01) {
-        writeRGBAQ(value);
+        gsWriteRGBAQ(value);
         return;
     }
     switch (reg) {

@@ -75,6 +75,39 @@ TEST_F(Gs, PackedAdBesideOtherDescriptors) {
     }
 }
 
+// A run of A+D quadwords, whose vertex registers are decoded in the parser's
+// own loop, leaves the module as the same writes through GSwrite do.
+TEST_F(Gs, AnAdRunWritesWhatGSwriteWrites) {
+    std::vector<std::pair<uint32_t, uint64_t>> writes = {
+        {0x4c, 1 << 16}, {0x40, uint64_t(63) << 16 | uint64_t(31) << 48}, {0x00, 4 | 1 << 3}};
+    for (uint32_t i = 0; i < 7; i++) {
+        writes.push_back({0x01, 0x3f80000000000000 | (0x00102030u * (i + 1) & 0x00ffffff)});
+        writes.push_back({i == 4 ? 0x0du : 0x05u, uint64_t((i * 7) % 40) << 4 | uint64_t((i * 5) % 30) << 20 | uint64_t(i) << 32});
+    }
+    writes.push_back({0x00, 3});
+    for (uint32_t i = 0; i < 3; i++)
+        writes.push_back({0x05, uint64_t(20 + 9 * i) << 4 | uint64_t(3 + 11 * (i % 2)) << 20 | uint64_t(0x1000 + i) << 32});
+    // Local memory, the queue and the registers: all but the parser's fields.
+    const auto taken = [] {
+        GsState s;
+        s.add(gsvertex); s.add(primC); s.add(rgba); s.add(_prim); s.add(_gsfb); s.add(_scissor);
+        s.bytes.insert(s.bytes.end(), vRam, vRam + 0x10000);
+        return s.bytes;
+    };
+    for (const auto& [reg, value] : writes) writeReg(reg, value);
+    const std::vector<uint8_t> direct = taken();
+
+    ASSERT_EQ(GSinit(), 0);
+    std::memset(vRam, 0, VRAM_BYTES);
+    const std::vector<uint8_t> empty = taken();
+    Packet p;
+    p.adTag(uint32_t(writes.size()));
+    for (const auto& [reg, value] : writes) p.ad(reg, value);
+    send(p);
+    EXPECT_FALSE(direct == empty);
+    EXPECT_TRUE(taken() == direct);
+}
+
 TEST_F(Gs, PackedLoopsRunThroughTheDescriptorList) {
     recordDraws();
     writeReg(0x00, 0);                           // points
