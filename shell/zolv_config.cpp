@@ -9,6 +9,7 @@
 
 char ElfToExecute[ELF_PATH_SIZE];
 uint8_t ElfPathRefused = 0;
+uint32_t zolvFrameRate = 0;
 uint8_t zolvCpuEngine = JitBuilt() ? ZOLV_CPU_RECOMPILER : ZOLV_CPU_INTERPRETER;
 
 bool ZolvCpuEngineByName(const char* name, uint8_t& engine) {
@@ -68,6 +69,22 @@ static long long configInt(const dictionary* dict, const char* key, long long fa
     return strtoll(text, nullptr, 10);
 }
 
+// A negative limit is taken as none; one above the maximum would wait so little
+// that it only costs clock reads. Both are said on standard error.
+static uint32_t configFrameRate(const dictionary* dict) {
+    const long long value = configInt(dict, "Video:FrameRate", 0);
+    if (value < 0) {
+        fprintf(stderr, "zolv.ini: Video:FrameRate [%lld] is negative, no frame-rate limit\n", value);
+        return 0;
+    }
+    if (value > ZOLV_FRAME_RATE_MAX) {
+        fprintf(stderr, "zolv.ini: Video:FrameRate [%lld] is above %u, using %u\n", value, ZOLV_FRAME_RATE_MAX,
+                ZOLV_FRAME_RATE_MAX);
+        return ZOLV_FRAME_RATE_MAX;
+    }
+    return uint32_t(value);
+}
+
 int ZolvLoadConfig() {
     dictionary* dict = iniparser_load(kConfigPath);
     if (!dict) {
@@ -86,6 +103,7 @@ int ZolvLoadConfig() {
     taGUI_MainScreenBPP = uint16_t(configInt(dict, "Video:Bpp", 32));
     taGUI_MainScreenStretch = uint16_t(configInt(dict, "Video:Stretch", 1));
     configCpu(iniparser_getstring(dict, "General:Cpu", nullptr));
+    zolvFrameRate = configFrameRate(dict);
 
     iniparser_freedict(dict);
     return 1;

@@ -17,6 +17,12 @@ extern uint8_t zolvCpuEngine;
 bool ZolvCpuEngineByName(const char* name, uint8_t& engine);
 const char* ZolvCpuEngineName(uint8_t engine);
 
+// "Video:FrameRate": vertical blanks per second at most in a windowed run a
+// user watches, 0 (absent, negative or not a number) for no limit, at most
+// ZOLV_FRAME_RATE_MAX.
+constexpr uint32_t ZOLV_FRAME_RATE_MAX = 1000;
+extern uint32_t zolvFrameRate;
+
 // 1 when the last "General:Elf" value did not fit ElfToExecute and was
 // refused; ElfToExecute is then empty and start-up reports it.
 extern uint8_t ElfPathRefused;

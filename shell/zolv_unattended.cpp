@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "cpu/r5900.h"
+#include "dma/gs_update.h"
 #include "gs/gs.h"
 #include "gs/gs_display.h"
 #include "gs/gs_settings.h"
@@ -49,7 +50,14 @@ int ZolvCommandLineBegin(int argc, const char* const* argv) {
     return -1;
 }
 
+uint32_t ZolvFrameRateLimit(const ZolvOptions& options, uint32_t configured) {
+    const bool unattended = options.headless || options.hasMaxInstructions || options.hasMaxFrames ||
+                            !options.snapshotPath.empty() || options.dumpRegisters || !options.memoryDumps.empty();
+    return unattended ? 0 : configured;
+}
+
 void ZolvCommandLineAfterConfig(int configResult) {
+    gsFrameRateLimit = ZolvFrameRateLimit(zolvOptions, zolvFrameRate);
     if (!zolvOptions.any) return;
     if (configResult < 0) {
         zolvUnattended.configUnreadable = true;

@@ -31,8 +31,14 @@ int ZolvCommandLineBegin(int argc, const char* const* argv);
 
 // After ./zolv.ini was read (`configResult` as ZolvLoadConfig returned it):
 // the executable of the command line replaces "General:Elf", and when the file
-// could not be read it brings the video defaults with it.
+// could not be read it brings the video defaults with it. Sets the frame pacing's
+// wall-clock limit (ZolvFrameRateLimit).
 void ZolvCommandLineAfterConfig(int configResult);
+
+// The frame-rate limit a run with `options` keeps: `configured` in a window
+// a user watches, 0 in a headless run and in any run the command line ends
+// or takes outputs from (a limit, a snapshot, a dump), which must not wait.
+uint32_t ZolvFrameRateLimit(const ZolvOptions& options, uint32_t configured);
 
 // After the GS module opened (it reads ./zolv.ini again): ends its message
 // about an unreadable file with a line feed, and gives it the video settings

@@ -12,6 +12,8 @@
 namespace {
 
 uint32_t fakeNow = 0;
+uint64_t fakeUs = 0;             // the pacing clock, moved on by the sleeps
+std::vector<uint64_t> sleeps;
 uint64_t fakeCount = 0;
 bool fakeHidden = false;
 int frames = 0;
@@ -25,6 +27,15 @@ protected:
         Services.videoHidden = [] { return fakeHidden; };
         Services.videoChanged = [] { frames++; };
         gsUpdateClock = [] { return fakeNow; };
+        gsPacingClockUs = [] { return fakeUs; };
+        gsPacingSleepUs = [](uint64_t us) {
+            sleeps.push_back(us);
+            fakeUs += us;
+        };
+        gsFrameRateLimit = 0;
+        gsFramePacer = FramePacer{0, 0, false};
+        fakeUs = 5000000;
+        sleeps.clear();
         fakeNow = 0;
         fakeCount = 0;
         fakeHidden = false;
@@ -36,7 +47,12 @@ protected:
     void TearDown() override {
         ServicesReset();
         gsUpdateClock = SDL_GetTicks;
+        gsPacingClockUs = savedPacingClock;
+        gsPacingSleepUs = savedPacingSleep;
+        gsFrameRateLimit = 0;
     }
+    uint64_t (*const savedPacingClock)() = gsPacingClockUs;
+    void (*const savedPacingSleep)(uint64_t) = gsPacingSleepUs;
     // What one speed meter call prints.
     std::string meter() {
         testing::internal::CaptureStdout();
@@ -157,6 +173,77 @@ TEST_F(GsUpdateTest, AFrameConvertsTheDisplay) {
     gsmode = savedMode;
     gsdspfb = savedFb;
     conf = DisplayConfig{};
+}
+
+// The wait after each vertical blank, at 60 a second (frame n due at
+// start + n * 16 666.67 us), on one pacer from case to case.
+TEST(FramePacing, WaitsOnlyForBlanksThatCameTooSoon) {
+    struct Case { const char* what; uint64_t now; uint32_t limit; uint64_t wait; };
+    constexpr uint64_t t0 = 1000000;
+    const Case cases[] = {
+        {"the first blank starts the pacing", t0, 60, 0},
+        {"early: waits until frame 1 is due", t0 + 5000, 60, 11666},
+        {"exactly when frame 2 is due", t0 + 33333, 60, 0},
+        {"half a frame late: no wait", t0 + 58000, 60, 0},
+        {"frame 4 keeps its time after the late one", t0 + 60000, 60, 6666},
+        {"far behind (after a pause): starts again, no burst", t0 + 900000, 60, 0},
+        {"the next frame counts from the new start", t0 + 901000, 60, 15666},
+        {"a limit of 0 never waits", t0 + 901001, 0, 0},
+        {"a limit again starts afresh", t0 + 901002, 60, 0},
+        {"a clock gone back: never more than a frame", t0, 60, 16666},
+    };
+    FramePacer pacer{0, 0, false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FramePacingWaitUs(pacer, c.now, c.limit), c.wait);
+    }
+}
+
+// Blanks that always come early are held to the limit exactly: 600 frames at
+// 60 a second take 10 s, not 600 x 16 666 us.
+TEST(FramePacing, NoDriftOverManyFrames) {
+    FramePacer pacer{0, 0, false};
+    uint64_t now = 123456;
+    const uint64_t start = now;
+    for (int frame = 0; frame <= 600; frame++) {
+        now += FramePacingWaitUs(pacer, now, 60);
+        if (frame < 600) now += 700;   // the guest's work for the next frame
+    }
+    EXPECT_EQ(now, start + 10000000);
+}
+
+TEST_F(GsUpdateTest, TheLimitSleepsAfterABlankOnly) {
+    gsFrameRateLimit = 50;   // 20 ms a frame
+    struct Turn { const char* what; uint64_t count; uint64_t usLater; bool hidden; std::vector<uint64_t> sleeps; };
+    const Turn turns[] = {
+        {"no blank due: no clock, no sleep", 50000, 1000, false, {}},
+        {"the first blank", 101000, 1000, false, {}},
+        {"the next one 5 ms later waits 15", 202000, 5000, false, {15000}},
+        {"a paused CPU makes no blank", 202000, 1000, false, {15000}},
+        {"a collapsed pane: no blank, no wait", 303000, 1000, true, {15000}},
+        {"open again after a long while: no wait", 404000, 500000, false, {15000}},
+        {"then 1 ms later waits 19", 505000, 1000, false, {15000, 19000}},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.what);
+        fakeCount = t.count;
+        fakeUs += t.usLater;
+        fakeHidden = t.hidden;
+        GSUpdate();
+        EXPECT_EQ(sleeps, t.sleeps);
+    }
+    // The guest sees the same blanks as without a limit.
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(LastRefresh, 505000u);
+}
+
+TEST_F(GsUpdateTest, WithoutALimitNothingWaits) {
+    for (uint64_t count = 101000; count <= 1010000; count += 101000) {
+        fakeCount = count;
+        GSUpdate();
+    }
+    EXPECT_EQ(frames, 10);
+    EXPECT_TRUE(sleeps.empty());
 }
 
 }  // namespace

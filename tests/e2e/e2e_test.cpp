@@ -2,6 +2,7 @@
 // guest program's test script would run it.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -389,6 +390,27 @@ TEST_F(E2E, ALimitEndsAWindowedRunToo) {
     EXPECT_NE(summaryOf(r).find("instruction limit 16384 reached"), std::string::npos) << r.err;
     // The log stays in its pane when there is a window.
     EXPECT_FALSE(hasLine(r.outLines, "Start Interpreter...."));
+}
+
+// Video:FrameRate holds back only a window a user watches: with 60 a second,
+// 1200 frames would take at least 20 s; unattended runs, headless or in a
+// window, take a fraction of that.
+TEST_F(E2E, UnattendedRunsIgnoreTheFrameRateLimit) {
+    REQUIRE_GUEST(guest("forever"));
+    writeIni("[General]\nElf = " + guest("forever") + "\n[Video]\nFrameRate = 60\n");
+    constexpr uint64_t kFrames = 1200;
+    const double limitSeconds = double(kFrames) / 60;
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        std::vector<std::string> args = {"--max-frames=1200", "--max-instructions=200000000"};
+        if (headless) args.insert(args.begin(), "--headless");
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome r = zolv(args, !headless);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.status, 124) << r.err;
+        EXPECT_NE(summaryOf(r).find("frame limit 1200 reached"), std::string::npos) << r.err;
+        EXPECT_LT(seconds, limitSeconds / 2) << "the run waited for the frame-rate limit";
+    }
 }
 
 TEST_F(E2E, SnapshotIsABmpOfTheConfiguredSize) {

@@ -7,10 +7,12 @@
 #include <initializer_list>
 #include "cpu/pause.h"
 #include "cpu/r5900.h"
+#include "dma/gs_update.h"
 #include "gui/tagui.h"
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 #include "shell/zolv.h"
+#include "shell/zolv_config.h"
 #include "shell/zolv_unattended.h"
 #include "support/capture.h"
 
@@ -263,4 +265,39 @@ TEST_F(CliUnattended, WithoutOptionsNothingChanges) {
     EXPECT_FALSE(zolvUnattended.shutdownSeen);
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 0);
     EXPECT_EQ(ZolvCommandLineExitStatus(1), 1);
+}
+
+// Only a window a user watches is held to Video:FrameRate; a run that the
+// command line ends or takes outputs from goes flat out.
+TEST(FrameRateLimit, OnlyWatchedWindowsWait) {
+    struct Case { const char* what; void (*set)(ZolvOptions&); uint32_t want; };
+    const Case cases[] = {
+        {"no options", [](ZolvOptions&) {}, 60},
+        {"an executable and an engine only", [](ZolvOptions& o) { o.elfPath = "x.elf"; o.hasCpu = true; }, 60},
+        {"headless", [](ZolvOptions& o) { o.headless = true; }, 0},
+        {"an instruction limit", [](ZolvOptions& o) { o.hasMaxInstructions = true; }, 0},
+        {"a frame limit", [](ZolvOptions& o) { o.hasMaxFrames = true; }, 0},
+        {"a snapshot", [](ZolvOptions& o) { o.snapshotPath = "s.bmp"; }, 0},
+        {"a register dump", [](ZolvOptions& o) { o.dumpRegisters = true; }, 0},
+        {"a memory dump", [](ZolvOptions& o) { o.memoryDumps.push_back({0, 4, "m.bin"}); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZolvOptions options;
+        c.set(options);
+        EXPECT_EQ(ZolvFrameRateLimit(options, 60), c.want);
+        EXPECT_EQ(ZolvFrameRateLimit(options, 0), 0u);
+    }
+    // The start-up hook hands the limit to the frame pacing.
+    const ZolvOptions saved = zolvOptions;
+    const uint32_t savedRate = zolvFrameRate;
+    zolvOptions = ZolvOptions{};
+    zolvFrameRate = 60;
+    ZolvCommandLineAfterConfig(1);
+    EXPECT_EQ(gsFrameRateLimit, 60u);
+    zolvOptions.headless = zolvOptions.any = true;
+    ZolvCommandLineAfterConfig(1);
+    EXPECT_EQ(gsFrameRateLimit, 0u);
+    zolvOptions = saved;
+    zolvFrameRate = savedRate;
 }

@@ -162,3 +162,35 @@ TEST_F(ConfigTest, CpuKeyChoosesTheEngine) {
     }
     zolvCpuEngine = builtDefault;
 }
+
+// Video:FrameRate: negative values mean no limit and absurd ones are cut to
+// the maximum, each said on standard error.
+TEST_F(ConfigTest, FrameRateKey) {
+    struct Case { const char* what; const char* ini; uint32_t want; const char* warning; };
+    const Case cases[] = {
+        {"absent: no limit", "[Video]\nWidth = 320\n", 0, nullptr},
+        {"the shipped 60", "[Video]\nFrameRate = 60\n", 60, nullptr},
+        {"any case", "[video]\nframerate = 30\n", 30, nullptr},
+        {"not a number reads as 0", "[Video]\nFrameRate = fast\n", 0, nullptr},
+        {"the maximum itself", "[Video]\nFrameRate = 1000\n", 1000, nullptr},
+        {"negative: no limit", "[Video]\nFrameRate = -5\n", 0, "Video:FrameRate [-5] is negative"},
+        {"above the maximum", "[Video]\nFrameRate = 5000\n", 1000, "Video:FrameRate [5000] is above 1000"},
+        {"far beyond 32 bits", "[Video]\nFrameRate = 4294967356\n", 1000, "is above 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zolvFrameRate = 7;
+        writeIni(c.ini);
+        FILE* err = tmpfile();
+        FILE* saved = stderr;
+        stderr = err;
+        EXPECT_EQ(ZolvLoadConfig(), 1);
+        stderr = saved;
+        const std::string said = ReadAndCloseStream(err);
+        EXPECT_EQ(zolvFrameRate, c.want);
+        if (c.warning)
+            EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, "");
+    }
+}
