@@ -392,23 +392,23 @@ TEST_F(E2E, ALimitEndsAWindowedRunToo) {
     EXPECT_FALSE(hasLine(r.outLines, "Start Interpreter...."));
 }
 
-// Video:FrameRate holds back only a window a user watches: with 60 a second,
-// 1200 frames would take at least 20 s; unattended runs, headless or in a
-// window, take a fraction of that.
+// Video:FrameRate holds back only a window a user watches. At one frame a
+// second, 30 frames would take at least 29 s; the 3 million instructions
+// they need take well under a second even in the sanitizer build, so
+// unattended runs, headless or in a window, must end far sooner.
 TEST_F(E2E, UnattendedRunsIgnoreTheFrameRateLimit) {
     REQUIRE_GUEST(guest("forever"));
-    writeIni("[General]\nElf = " + guest("forever") + "\n[Video]\nFrameRate = 60\n");
-    constexpr uint64_t kFrames = 1200;
-    const double limitSeconds = double(kFrames) / 60;
+    writeIni("[General]\nElf = " + guest("forever") + "\n[Video]\nFrameRate = 1\n");
+    const double limitSeconds = 29;
     for (bool headless : {true, false}) {
         SCOPED_TRACE(headless ? "headless" : "windowed");
-        std::vector<std::string> args = {"--max-frames=1200", "--max-instructions=200000000"};
+        std::vector<std::string> args = {"--max-frames=30", "--max-instructions=20000000"};
         if (headless) args.insert(args.begin(), "--headless");
         const auto start = std::chrono::steady_clock::now();
         const Outcome r = zolv(args, !headless);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(r.status, 124) << r.err;
-        EXPECT_NE(summaryOf(r).find("frame limit 1200 reached"), std::string::npos) << r.err;
+        EXPECT_NE(summaryOf(r).find("frame limit 30 reached"), std::string::npos) << r.err;
         EXPECT_LT(seconds, limitSeconds / 2) << "the run waited for the frame-rate limit";
     }
 }

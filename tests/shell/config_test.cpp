@@ -61,6 +61,19 @@ protected:
         fputs(text.c_str(), f);
         fclose(f);
     }
+    // Reads `text` as zolv.ini and checks what standard error said: nothing,
+    // or a line containing `warning`.
+    void loadExpectingWarning(const std::string& text, const char* warning) {
+        writeIni(text);
+        FILE* err = tmpfile();
+        FILE* saved = stderr;
+        stderr = err;
+        EXPECT_EQ(ZolvLoadConfig(), 1);
+        stderr = saved;
+        const std::string said = ReadAndCloseStream(err);
+        if (warning) EXPECT_NE(said.find(warning), std::string::npos) << said;
+        else EXPECT_EQ(said, "");
+    }
     char oldDir[PATH_MAX];
     std::string dir;
 };
@@ -149,16 +162,8 @@ TEST_F(ConfigTest, CpuKeyChoosesTheEngine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         zolvCpuEngine = builtDefault;
-        writeIni(c.ini);
-        FILE* err = tmpfile();
-        FILE* saved = stderr;
-        stderr = err;
-        EXPECT_EQ(ZolvLoadConfig(), 1);
-        stderr = saved;
-        const std::string said = ReadAndCloseStream(err);
+        loadExpectingWarning(c.ini, c.warning);
         EXPECT_EQ(zolvCpuEngine, c.want);
-        if (c.warning) EXPECT_NE(said.find(c.warning), std::string::npos) << said;
-        else EXPECT_TRUE(said.empty()) << said;
     }
     zolvCpuEngine = builtDefault;
 }
@@ -180,17 +185,7 @@ TEST_F(ConfigTest, FrameRateKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         zolvFrameRate = 7;
-        writeIni(c.ini);
-        FILE* err = tmpfile();
-        FILE* saved = stderr;
-        stderr = err;
-        EXPECT_EQ(ZolvLoadConfig(), 1);
-        stderr = saved;
-        const std::string said = ReadAndCloseStream(err);
+        loadExpectingWarning(c.ini, c.warning);
         EXPECT_EQ(zolvFrameRate, c.want);
-        if (c.warning)
-            EXPECT_NE(said.find(c.warning), std::string::npos) << said;
-        else
-            EXPECT_EQ(said, "");
     }
 }
