@@ -25,6 +25,11 @@ void JitLeaveBatch();
 // Drops every translation (the next steps translate afresh).
 void JitFlush();
 
+// A batch that ends inside a block leaves its last steps to the stepper
+// until that block has been cut this often; from then on they run
+// translated, in the block's countdown.
+constexpr uint32_t JIT_COUNTDOWN_SIGHTINGS = 4;
+
 // Counters since the process started, for the benchmarks and tests.
 struct JitStats {
     uint64_t blocksCompiled;

@@ -162,6 +162,12 @@ int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOve
 
 void noteExitSite(const ExitSite& e) { exitSites[e.site] = e; }
 
+void linkCountdown(uint8_t* site, const uint8_t* countdown) {
+    cacheWritableRange(site, jumpLength(site), true);
+    writeJump(site, countdown);
+    cacheWritableRange(site, jumpLength(site), false);
+}
+
 void link(uint8_t* site, int32_t id) {
     const auto it = exitSites.find(site);
     if (it == exitSites.end()) return patch(site, id);

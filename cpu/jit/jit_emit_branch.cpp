@@ -124,11 +124,11 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         g.jmp(*loop.exhausted, Xbyak::CodeGenerator::T_NEAR);
         return;
     }
+    emitWriteBack(c, c.regs);
     if (loop.countdown) {
         g.jmp(*loop.countdown, Xbyak::CodeGenerator::T_NEAR);
         return;
     }
-    emitWriteBack(c, c.regs);
     g.mov(rax, target);
     g.mov(g.qword[rbx + OFF_PC], rax);
     g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_SHORT);

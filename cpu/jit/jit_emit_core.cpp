@@ -305,26 +305,22 @@ size_t countdownWords(const std::vector<Insn>& plan, const BranchInfo* branch) {
 // The end of a batch that has fewer steps left than the block needs: its
 // first `words` words again, each followed by a test of the steps left, and
 // the block's branch when it follows them directly (one step is all that
-// can be left for it). Entered in the state `regs` and `known` (nothing
-// cached, or a loop's state between passes) and r12 the steps left;
+// can be left for it). Entered with nothing cached and r12 the steps left;
 // it goes back to the dispatcher once they are done, or with what is left
 // for the stepper (a word that branches through its executor). Entered with
 // no steps left, it leaves at once, as the block's own budget test did.
-void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const BranchInfo* branch,
-                   Xbyak::Label& entry, const RegCache& regs, uint64_t known) {
+void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const BranchInfo* branch) {
     auto& g = c.g;
-    g.L(entry);
-    c.regs = regs;
-    c.known = known;
+    regsReset(c.regs);
+    c.known = 1;
     c.path = PathState{0, 0, 0, 0};
     c.eaxHolds = -1;
     const uint64_t startPc = plan[0].pc;
     Xbyak::Label& none = c.label();
     g.test(r12d, r12d);
     g.jz(none, Xbyak::CodeGenerator::T_NEAR);
-    c.cold.push_back([&c, &none, startPc, regs] {
+    c.cold.push_back([&c, &none, startPc] {
         c.g.L(none);
-        emitWriteBack(c, regs);
         c.g.mov(rax, startPc);
         c.g.mov(qword[rbx + OFF_PC], rax);
         setReason(c, EXIT_REST, 0);
@@ -374,12 +370,12 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
     if (branch && words + 2 == plan.size()) emitBranchLastStep(c, *branch, plan[words], plan[words + 1]);
 }
 
-// A block; with `handed`, one entered in the state a linked predecessor
-// hands over.
-int32_t buildBlock(uint64_t pc, const HandOver* handed) {
-    if (wordIndex(pc) < 0 || !MipsMemory) return -1;
-    std::vector<Insn> plan;
-    const BranchInfo* branch = nullptr;
+// The words of the block at pc, its branch and delay slot last when it has
+// one (`branch`); empty when pc starts nothing the recompiler can run.
+void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) {
+    plan.clear();
+    branch = nullptr;
+    if (wordIndex(pc) < 0 || !MipsMemory) return;
     auto insnAt = [](uint64_t at, Insn& out) {
         const int64_t i = wordIndex(at);
         if (i < 0) return false;
@@ -403,16 +399,28 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
         plan.push_back(in);
         if (endsBlock(*in.d) || isBranchWord(in.d->word)) break;
     }
+}
+
+// Makes room for a block: a cache with less left than a block may need is
+// emptied whole. False when even an empty one has too little.
+bool roomForBlock() {
+    if (cacheFree() >= kBlockRoom) return true;
+    cacheWritable(true);
+    dropAllBlocks();
+    cacheWritable(false);
+    ++stats.flushes;
+    return cacheFree() >= kBlockRoom;
+}
+
+// A block; with `handed`, one entered in the state a linked predecessor
+// hands over.
+int32_t buildBlock(uint64_t pc, const HandOver* handed) {
+    std::vector<Insn> plan;
+    const BranchInfo* branch = nullptr;
+    planBlock(pc, plan, branch);
     if (plan.empty()) return -1;
 
-    if (cacheFree() < kBlockRoom) {
-        // The cache is full: start it afresh, whole.
-        cacheWritable(true);
-        dropAllBlocks();
-        cacheWritable(false);
-        ++stats.flushes;
-        if (cacheFree() < kBlockRoom) return -1;
-    }
+    if (!roomForBlock()) return -1;
     {
         Xbyak::ClearError();
         uint8_t* start = cacheCursor();
@@ -434,15 +442,17 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
             const RegCache atEntry = c.regs;
             Xbyak::Label& tooShort = c.label();
             const uint32_t maxSteps = uint32_t(plan.size());
-            const size_t countdown = countdownWords(plan, branch);
-            const bool branchOnly = branch && plan.size() == 2;
-            Xbyak::Label* countdownEntry = countdown || branchOnly ? &c.label() : nullptr;
+            // The countdown is built the first time a batch needs it: until
+            // then the gate's jump leads back to the dispatcher, which builds
+            // it and points the jump at it.
+            const bool hasCountdown = countdownWords(plan, branch) != 0 || (branch && plan.size() == 2);
+            Xbyak::Label* gate = hasCountdown ? &c.label() : nullptr;
             // Leaves in the record whatever `state` holds, then runs what
             // steps are left in the countdown, or has the dispatcher do so.
-            auto batchShort = [&c, countdownEntry, pc](const RegCache& state) {
+            auto batchShort = [&c, gate, pc](const RegCache& state) {
                 emitWriteBack(c, state);
-                if (countdownEntry) {
-                    c.g.jmp(*countdownEntry, Xbyak::CodeGenerator::T_NEAR);
+                if (gate) {
+                    c.g.jmp(*gate, Xbyak::CodeGenerator::T_NEAR);
                     return;
                 }
                 c.g.mov(rax, pc);
@@ -468,18 +478,10 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
             if (selfLoop && loop.recorded) {
                 const LoopEntry first = loop;   // the state every later pass starts in
                 Xbyak::Label& loopShort = c.label();
-                // A loop's countdown starts with the registers where its
-                // passes keep them.
-                Xbyak::Label* loopCountdown = countdownEntry ? &c.label() : nullptr;
-                c.cold.push_back([&c, &loopShort, first, batchShort, loopCountdown] {
+                c.cold.push_back([&c, &loopShort, first, batchShort] {
                     c.g.L(loopShort);
-                    if (loopCountdown) c.g.jmp(*loopCountdown, Xbyak::CodeGenerator::T_NEAR);
-                    else batchShort(first.regs);
+                    batchShort(first.regs);
                 });
-                if (loopCountdown)
-                    c.cold.push_back([&c, &plan, countdown, branch, loopCountdown, first] {
-                        emitCountdown(c, plan, countdown, branch, *loopCountdown, first.regs, first.known);
-                    });
                 // Emits a loop version at `entry`: its budget test (too few
                 // steps go to `tooFew`), then rounds of `passes` passes.
                 auto version = [&](Xbyak::Label& entry, Xbyak::Label& body, Xbyak::Label& tooFew, uint32_t passes,
@@ -495,7 +497,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
                     g.jb(tooFew, Xbyak::CodeGenerator::T_NEAR);
                     g.sub(r12d, roundSteps);
                     g.L(body);
-                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted, loopCountdown};
+                    LoopEntry v{&entry, &body, false, true, first.regs, first.known, exhausted, gate};
                     for (uint32_t k = 1; k < passes; ++k) {
                         v.fallThrough = true;
                         emitStraightLine(c, plan, branch, &v);
@@ -516,11 +518,17 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
                     version(*loop.entry, *loop.body, loopShort, 1, nullptr);
                 }
             }
-            if (countdownEntry)
-                c.cold.push_back([&c, &plan, countdown, branch, countdownEntry] {
-                    RegCache none;
-                    regsReset(none);
-                    emitCountdown(c, plan, countdown, branch, *countdownEntry, none, 1);
+            if (gate)
+                c.cold.push_back([&c, gate, pc] {
+                    c.g.L(*gate);
+                    uint8_t* site = const_cast<uint8_t*>(c.g.getCurr());
+                    Xbyak::Label& notYet = c.label();
+                    c.g.jmp(notYet, Xbyak::CodeGenerator::T_NEAR);
+                    c.g.L(notYet);
+                    c.g.mov(rax, pc);
+                    c.g.mov(qword[rbx + OFF_PC], rax);
+                    setReason(c, EXIT_SHORT, reinterpret_cast<uintptr_t>(site));
+                    jumpToExit(c);
                 });
             for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
             if (Xbyak::GetError() == 0) exits.swap(c.exits);
@@ -540,6 +548,34 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
 }  // namespace
 
 int32_t compileBlock(uint64_t pc) { return buildBlock(pc, nullptr); }
+
+const uint8_t* compileCountdown(uint64_t pc) {
+    std::vector<Insn> plan;
+    const BranchInfo* branch = nullptr;
+    planBlock(pc, plan, branch);
+    if (plan.empty()) return nullptr;
+    const size_t words = countdownWords(plan, branch);
+    if (words == 0 && !(branch && plan.size() == 2)) return nullptr;
+    if (!roomForBlock()) return nullptr;
+    Xbyak::ClearError();
+    uint8_t* start = cacheCursor();
+    cacheWritableRange(start, kBlockRoom, true);
+    Xbyak::CodeGenerator g(kBlockRoom, start);
+    {
+        Ctx c(g);
+        for (const Insn& in : plan) {
+            const DecodedInstruction& d = *in.d;
+            c.names.push_back(((uint64_t(1) << d.rs) | (uint64_t(1) << d.rt) | (uint64_t(1) << d.rd)) & ~uint64_t(1));
+        }
+        emitCountdown(c, plan, words, branch);
+        for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
+    }
+    const bool ok = Xbyak::GetError() == 0;
+    if (ok) cacheAdvance(start + g.getSize());
+    cacheWritableRange(start, kBlockRoom, false);
+    Xbyak::ClearError();
+    return ok ? start : nullptr;
+}
 
 int32_t compileHanded(uint64_t pc, const HandOver& state) { return buildBlock(pc, &state); }
 

@@ -19,7 +19,7 @@ namespace jit {
 // Why translated code went back to the dispatcher.
 enum ExitReason : uint32_t {
     EXIT_LINK = 0,     // to a known pc through a jump that may be linked
-    EXIT_SHORT = 1,    // the block needs more steps than the batch has left, and has no countdown
+    EXIT_SHORT = 1,    // the block needs more steps than the batch has left (linkSite: its countdown gate)
     EXIT_PAUSED = 2,   // a step paused the CPU
     EXIT_OTHER = 3,    // pc set by the guest (indirect jump, kernel call ...)
     EXIT_REST = 4,     // a batch's last steps ran as far as they could: the stepper does the rest
@@ -316,9 +316,8 @@ struct LoopEntry {
     // Where a round that no longer fits goes, in the recorded state (null:
     // back to the dispatcher).
     Xbyak::Label* exhausted;
-    // The loop's countdown (see emitCountdown), entered in the recorded
-    // state by a pass that found no room for another; null: back to the
-    // dispatcher.
+    // The block's countdown gate, where a pass that found no room for
+    // another goes with its registers stored; null: back to the dispatcher.
     Xbyak::Label* countdown;
 };
 // Emits the branch and its delay slot, the end of every block that has one.
@@ -336,6 +335,12 @@ uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 int32_t compileBlock(uint64_t pc);
 // The same for a block entered from a linked exit that hands over `state`.
 int32_t compileHanded(uint64_t pc, const HandOver& state);
+// The countdown of the block at pc (see emitCountdown), built apart and
+// entered with nothing cached; null when the block has none or the cache no
+// room (it may have been flushed to make room).
+const uint8_t* compileCountdown(uint64_t pc);
+// Points a block's countdown gate at its countdown.
+void linkCountdown(uint8_t* site, const uint8_t* countdown);
 // Code that turns the state `from` into `to` and jumps to `target`; null
 // when the cache has no room for it.
 uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* target);

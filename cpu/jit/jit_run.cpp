@@ -1,5 +1,6 @@
 // The dispatcher: finds or builds the block at pc, runs it, links it to its
 // successor, and leaves to the interpreter what no block can run.
+#include <unordered_map>
 #include "cpu/jit/jit.h"
 #include "cpu/jit/jit_internal.h"
 #include "kernel/syscall.h"
@@ -10,6 +11,22 @@ namespace {
 
 jit::Runtime& rt = jit::rt;
 bool leaveBatch = false;
+
+// How often each countdown gate not yet pointed at its countdown has led
+// back here. A block the batch's end cuts once or twice (code run while a
+// program starts) leaves its steps to the stepper; one it keeps cutting, as
+// a loop does, gets its countdown. Forgotten at a flush, which takes the
+// gates with it.
+std::unordered_map<const uint8_t*, uint32_t> gateSightings;
+uint64_t gateFlushes = 0;
+
+bool countdownWanted(const uint8_t* gate) {
+    if (gateFlushes != jit::stats.flushes) {
+        gateSightings.clear();
+        gateFlushes = jit::stats.flushes;
+    }
+    return ++gateSightings[gate] >= JIT_COUNTDOWN_SIGHTINGS;
+}
 
 void interpret(uint32_t& steps, void (*step)()) {
     jit::stats.interpretedSteps += steps;
@@ -91,9 +108,18 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
                 jit::link(reinterpret_cast<uint8_t*>(rt.linkSite), next);
             break;
         }
-        // What is left of the batch does not make a whole block: the
-        // stepper runs it.
-        case jit::EXIT_SHORT:
+        case jit::EXIT_SHORT: {
+            // The block at pc needs more steps than are left. Its countdown
+            // runs them once it is built; until then, and when building it
+            // flushed the cache, the stepper runs them.
+            uint8_t* gate = reinterpret_cast<uint8_t*>(rt.linkSite);
+            if (!gate || rt.breakRequested || !countdownWanted(gate)) return interpret(steps, interpreterStep);
+            const uint8_t* countdown = jit::compileCountdown(MipsCpu.pc);
+            if (!countdown || jit::stats.flushes != flushesBefore) return interpret(steps, interpreterStep);
+            gateSightings.erase(gate);
+            jit::linkCountdown(gate, countdown);
+            break;
+        }
         case jit::EXIT_PAUSED:
         case jit::EXIT_REST: return interpret(steps, interpreterStep);
         default: break;

@@ -73,7 +73,7 @@ struct EdgeCase {
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
-constexpr uint32_t kRepeatRuns = 4;   // the first run translates, later ones run linked blocks
+constexpr uint32_t kRepeatRuns = JIT_COUNTDOWN_SIGHTINGS + 2;   // enough for a batch end to run translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
 void expectSame(const Outcome& recompiled, const Outcome& interpreted) {

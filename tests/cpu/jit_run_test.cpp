@@ -40,11 +40,12 @@ TEST_F(JitRunTails, ATranslatedBatchEndIsNotRunAfterItsWordsAreWritten) {
     Load({I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
           I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
           I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW});
-    constexpr uint32_t kRuns = 4;
-    const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
+    constexpr uint32_t kRuns = JIT_COUNTDOWN_SIGHTINGS + 1;
     for (uint32_t run = 0; run < kRuns; ++run) batchFromStart(true, 5);
+    const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
+    batchFromStart(true, 5);
     ASSERT_EQ(JitGetStats().interpretedSteps, interpretedBefore) << "the batch end was not run translated";
-    ASSERT_EQ(MipsCpu.gpr[1].lo, 5u * kRuns);
+    ASSERT_EQ(MipsCpu.gpr[1].lo, 5u * (kRuns + 1));
 
     // Word 2 rewritten as a store of the program would rewrite it: the
     // record still adds 1, and running it says that it is stale.
