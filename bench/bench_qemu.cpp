@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;
 constexpr uint32_t kSmall = 10;
 constexpr uint32_t kLarge = 4010;
 

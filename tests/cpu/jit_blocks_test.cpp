@@ -2,7 +2,6 @@
 // steps in the interpreter and, from the same state, in the recompiler; the
 // CPU record, the program's memory, the pause record and standard output
 // must come out the same, and the case's own expectation must hold.
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "cpu/jit/jit.h"
 #include "cpu/pause.h"
 #include "cpu_fixture.h"
+#include "engine_steps.h"
 
 namespace {
 
@@ -32,22 +32,13 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     std::memcpy(&MipsCpu, &cpu, sizeof cpu);
     std::memcpy(MipsMemory + kProgram, ram.data(), ram.size());
     MipsCpuClearPause();
-    std::fflush(stdout);
-    FILE* caught = std::tmpfile();
-    const int saved = dup(1);
-    dup2(fileno(caught), 1);
     const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
-    if (recompiler) JitRunSteps(steps, MipsUpdateCpu);
-    else
-        for (uint32_t i = 0; i < steps; ++i) MipsUpdateCpu();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
+    const std::string printed = StepsPrinting(recompiler, steps);
     Outcome o;
     std::memcpy(&o.cpu, &MipsCpu, sizeof MipsCpu);
     o.pause = MipsPause;
     o.ram.assign(MipsMemory + kProgram, MipsMemory + kProgram + kWindow);
-    o.out = ReadAndCloseStream(caught);
+    o.out = printed;
     o.interpretedSteps = JitGetStats().interpretedSteps - interpretedBefore;
     return o;
 }

@@ -1,11 +1,11 @@
 // The dispatcher's own memory of translations: a batch end's translation,
 // once found, is not run again after the words it came from were written.
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include "cpu/jit/jit.h"
 #include "cpu_fixture.h"
+#include "engine_steps.h"
 #include "memory/code_watch.h"
 
 namespace {
@@ -18,17 +18,7 @@ constexpr uint32_t ADDIU = 9, J = 2;
 // printed.
 std::string batchFromStart(bool recompiler, uint32_t steps) {
     MipsCpu.pc = kProgram;
-    std::fflush(stdout);
-    FILE* caught = std::tmpfile();
-    const int saved = dup(1);
-    dup2(fileno(caught), 1);
-    if (recompiler) JitRunSteps(steps, MipsUpdateCpu);
-    else
-        for (uint32_t i = 0; i < steps; ++i) MipsUpdateCpu();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    return ReadAndCloseStream(caught);
+    return StepsPrinting(recompiler, steps);
 }
 
 class JitRunTails : public CpuTest {};
