@@ -155,22 +155,29 @@ void emitLeaveWith(Ctx& c, const PathState& p, const Insn& last, uint64_t pc, bo
 
 }  // namespace
 
-void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot) {
+namespace {
+
+// Where a branch's two ways part: the state as the condition was tested,
+// and the label the not-taken way starts at.
+struct Decision {
+    Xbyak::Label* notTaken;
+    PathState path;
+    RegCache regs;
+    uint64_t known;
+};
+
+// A branch word's step begun and its condition tested; on the taken way
+// that follows, the register target kept and the link written.
+Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
     const DecodedInstruction& d = *branch.d;
-    const uint64_t here = branch.pc;
-    const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
     beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
     c.eaxOffered = -1;
     c.eaxHolds = -1;
     emitStaleMessageIfAny(c, branch);
-    c.path.steps += 1;
+    c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();
     emitCondition(c, b.cond, d, notTaken);
-    const PathState atDecision = c.path;
-    const RegCache regsAtDecision = c.regs;
-    const uint64_t knownAtDecision = c.known;
-
-    // Taken: the branch and its slot make the step.
+    const Decision at{&notTaken, c.path, c.regs, c.known};
     if (b.target == Target::Register) {
         readGpr(c, rax, d.rs);
         c.g.mov(c.g.qword[rtAt(offsetof(Runtime, jumpTarget))], rax);
@@ -178,11 +185,25 @@ void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const I
     if (b.link) {
         const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;
         if (linkReg != 0) {
-            c.g.mov(dstReg(c, linkReg), here + 8);
+            c.g.mov(dstReg(c, linkReg), branch.pc + 8);
             setKnown(c, linkReg, false);
         }
     }
     c.path.instrs += 1;
+    return at;
+}
+
+}  // namespace
+
+void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot) {
+    const uint64_t here = branch.pc;
+    const uint64_t target = branchTarget(b, branch);
+    // Taken: the branch and its slot make the step.
+    const Decision at = emitDecisionAndLink(c, b, branch);
+    Xbyak::Label& notTaken = *at.notTaken;
+    const PathState atDecision = at.path;
+    const RegCache regsAtDecision = at.regs;
+    const uint64_t knownAtDecision = at.known;
     const bool saved = b.target == Target::Register;
     emitSlot(c, slot, Where{here, here + 8, true, saved, target});
     emitLeaveWith(c, c.path, slot, target, saved);
@@ -199,34 +220,14 @@ void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const I
 }
 
 void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop) {
-    auto& g = c.g;
-    const DecodedInstruction& d = *branch.d;
     const uint64_t here = branch.pc;
-    const uint64_t target = b.target == Target::Relative ? here + uint64_t(d.disp) : d.target;
-    beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
-    c.eaxOffered = -1;
-    c.eaxHolds = -1;
-    emitStaleMessageIfAny(c, branch);
-    c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
-    Xbyak::Label& notTaken = c.label();
-    emitCondition(c, b.cond, d, notTaken);
-    const PathState atDecision = c.path;
-    const uint64_t knownAtDecision = c.known;
-    const RegCache regsAtDecision = c.regs;
-
+    const uint64_t target = branchTarget(b, branch);
     // Taken: target and link settled, then the slot, then on to the target.
-    if (b.target == Target::Register) {
-        readGpr(c, rax, d.rs);
-        g.mov(g.qword[rtAt(offsetof(Runtime, jumpTarget))], rax);
-    }
-    if (b.link) {
-        const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;
-        if (linkReg != 0) {
-            g.mov(dstReg(c, linkReg), here + 8);
-            setKnown(c, linkReg, false);
-        }
-    }
-    c.path.instrs += 1;
+    const Decision at = emitDecisionAndLink(c, b, branch);
+    Xbyak::Label& notTaken = *at.notTaken;
+    const PathState atDecision = at.path;
+    const uint64_t knownAtDecision = at.known;
+    const RegCache regsAtDecision = at.regs;
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
     emitSlot(c, slot, inSlot);
     const bool goOn = loop && loop->fallThrough && b.target != Target::Register;

@@ -264,6 +264,29 @@ EmitFn nativeEmitter(Executor e) {
     return memoryEmitter(e);
 }
 
+namespace {
+
+// Word `k` of the plan, not a branch's, as one step: emitted in line where
+// an emitter takes it, through its executor otherwise.
+void emitWord(Ctx& c, const Insn& in, size_t k) {
+    const Where w{in.pc, in.pc + 4, false, false, 0};
+    c.path.steps += 1;
+    beginWord(c, k);
+    c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;   // the stale message's call takes eax
+    c.eaxHolds = -1;
+    emitStaleMessageIfAny(c, in);
+    const EmitFn f = nativeEmitter(in.d->handler);
+    if (f && f(c, in, w)) {
+        c.path.instrs += 1;
+    } else {
+        emitCallExecutor(c, in, c.path);
+        emitChecksAfterCall(c, w, c.path);
+        c.known = 1;   // the executor may have written any register but r0
+    }
+}
+
+}  // namespace
+
 // The block's words in order, its branch last; `loop` as for emitBranch.
 void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
@@ -271,20 +294,7 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
         const bool last = !branch && k + 1 == straight;
-        const Where w{in.pc, in.pc + 4, false, false, 0};
-        c.path.steps += 1;
-        beginWord(c, k);
-        c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;   // the stale message's call takes eax
-        c.eaxHolds = -1;
-        emitStaleMessageIfAny(c, in);
-        const EmitFn f = nativeEmitter(in.d->handler);
-        if (f && f(c, in, w)) {
-            c.path.instrs += 1;
-        } else {
-            emitCallExecutor(c, in, c.path);
-            emitChecksAfterCall(c, w, c.path);
-            c.known = 1;   // the executor may have written any register but r0
-        }
+        emitWord(c, in, k);
         if (last) emitExitLink(c, c.path, in, in.pc + 4);
     }
     if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), loop);
@@ -328,20 +338,7 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
     });
     for (size_t k = 0; k < words; ++k) {
         const Insn& in = plan[k];
-        const Where w{in.pc, in.pc + 4, false, false, 0};
-        c.path.steps += 1;
-        beginWord(c, k);
-        c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;
-        c.eaxHolds = -1;
-        emitStaleMessageIfAny(c, in);
-        const EmitFn f = nativeEmitter(in.d->handler);
-        if (f && f(c, in, w)) {
-            c.path.instrs += 1;
-        } else {
-            emitCallExecutor(c, in, c.path);
-            emitChecksAfterCall(c, w, c.path);
-            c.known = 1;
-        }
+        emitWord(c, in, k);
         // The batch's last step done, or the last word this may run:
         // counted, the registers stored, and back to the dispatcher.
         const bool lastWord = k + 1 == words;
