@@ -193,6 +193,16 @@ Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
     return at;
 }
 
+// The not-taken way begun: back to the state at the decision, with the
+// branch word itself counted.
+void beginNotTaken(Ctx& c, const Decision& at) {
+    c.g.L(*at.notTaken);
+    c.path = at.path;
+    c.regs = at.regs;
+    c.known = at.known;
+    c.path.instrs += 1;
+}
+
 }  // namespace
 
 void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot) {
@@ -200,10 +210,6 @@ void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const I
     const uint64_t target = branchTarget(b, branch);
     // Taken: the branch and its slot make the step.
     const Decision at = emitDecisionAndLink(c, b, branch);
-    Xbyak::Label& notTaken = *at.notTaken;
-    const PathState atDecision = at.path;
-    const RegCache regsAtDecision = at.regs;
-    const uint64_t knownAtDecision = at.known;
     const bool saved = b.target == Target::Register;
     emitSlot(c, slot, Where{here, here + 8, true, saved, target});
     emitLeaveWith(c, c.path, slot, target, saved);
@@ -211,11 +217,7 @@ void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const I
 
     // Not taken: the branch alone is the step; the slot is the next one,
     // which a likely branch skips.
-    c.g.L(notTaken);
-    c.path = atDecision;
-    c.regs = regsAtDecision;
-    c.known = knownAtDecision;
-    c.path.instrs += 1;
+    beginNotTaken(c, at);
     emitLeaveWith(c, c.path, branch, b.likely ? here + 8 : here + 4, false);
 }
 
@@ -224,10 +226,6 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     const uint64_t target = branchTarget(b, branch);
     // Taken: target and link settled, then the slot, then on to the target.
     const Decision at = emitDecisionAndLink(c, b, branch);
-    Xbyak::Label& notTaken = *at.notTaken;
-    const PathState atDecision = at.path;
-    const uint64_t knownAtDecision = at.known;
-    const RegCache regsAtDecision = at.regs;
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
     emitSlot(c, slot, inSlot);
     const bool goOn = loop && loop->fallThrough && b.target != Target::Register;
@@ -239,12 +237,8 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
 
     if (b.cond == Cond::Always) return;
     const BranchInfo* info = &b;
-    auto notTakenPath = [&c, &notTaken, info, branch, slot, here, atDecision, knownAtDecision, regsAtDecision] {
-        c.g.L(notTaken);
-        c.path = atDecision;
-        c.known = knownAtDecision;
-        c.regs = regsAtDecision;
-        c.path.instrs += 1;
+    auto notTakenPath = [&c, info, branch, slot, here, at] {
+        beginNotTaken(c, at);
         if (info->likely) {
             emitExitLink(c, c.path, branch, here + 8);
             return;
