@@ -15,13 +15,14 @@
 
 // A counter of `pid` (0: the calling thread). With `fromExec`, it starts
 // counting when that process next executes a program; otherwise at
-// CycleCounterStart.
-inline int CycleCounterOpen(pid_t pid, bool fromExec) {
+// CycleCounterStart. `event` is another hardware event to count in place of
+// cycles (PERF_COUNT_HW_INSTRUCTIONS, PERF_COUNT_HW_BRANCH_MISSES ...).
+inline int CycleCounterOpen(pid_t pid, bool fromExec, uint64_t event = PERF_COUNT_HW_CPU_CYCLES) {
     perf_event_attr attr;
     std::memset(&attr, 0, sizeof attr);
     attr.size = sizeof attr;
     attr.type = PERF_TYPE_HARDWARE;
-    attr.config = PERF_COUNT_HW_CPU_CYCLES;
+    attr.config = event;
     attr.disabled = 1;
     attr.inherit = 1;
     attr.enable_on_exec = fromExec ? 1 : 0;

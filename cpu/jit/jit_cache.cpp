@@ -13,6 +13,7 @@ namespace jit {
 Runtime rt;
 int32_t rtDistance = 0;
 int32_t watchDistance = 0;
+void (*cacheEnterRoutine)(const uint8_t*, uint64_t) = nullptr;
 
 namespace {
 
@@ -22,7 +23,6 @@ uint8_t* cursor = nullptr;
 bool failed = false;
 bool writable = false;
 uint32_t blockBytesLimit = 0;   // 0: up to the end of the mapping
-void (*enterRoutine)(const uint8_t*, uint64_t) = nullptr;
 const uint8_t* exitRoutine = nullptr;
 
 void protect(bool w) {
@@ -40,7 +40,7 @@ void protect(bool w) {
 bool emitRoutines() {
     using namespace Xbyak::util;
     Xbyak::CodeGenerator g(4096, base);
-    enterRoutine = g.getCurr<void (*)(const uint8_t*, uint64_t)>();
+    cacheEnterRoutine = g.getCurr<void (*)(const uint8_t*, uint64_t)>();
     g.push(rbx);
     g.push(rbp);
     g.push(r12);
@@ -131,7 +131,6 @@ void cacheWritableRange(uint8_t* from, size_t length, bool w) {
     if (mprotect(reinterpret_cast<void*>(first), end - first, w ? PROT_READ | PROT_WRITE : PROT_READ | PROT_EXEC) != 0)
         std::perror("jit: mprotect");
 }
-void cacheEnter(const uint8_t* entry, uint32_t steps) { enterRoutine(entry, steps); }
 const uint8_t* cacheExitRoutine() { return exitRoutine; }
 
 }  // namespace jit

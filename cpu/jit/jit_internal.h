@@ -75,7 +75,10 @@ void cacheWritable(bool writable);  // the W^X switch around emitting and patchi
 // or one link writes. Changing the protection costs in proportion to the
 // pages changed, and the cache holds thousands once a large program runs.
 void cacheWritableRange(uint8_t* from, size_t length, bool writable);
-void cacheEnter(const uint8_t* entry, uint32_t steps);
+// Runs translated code from `entry` with `steps` steps left in the batch,
+// until it goes back to the dispatcher (the routine at the cache's start).
+extern void (*cacheEnterRoutine)(const uint8_t* entry, uint64_t steps);
+inline void cacheEnter(const uint8_t* entry, uint32_t steps) { cacheEnterRoutine(entry, steps); }
 const uint8_t* cacheExitRoutine();
 
 // ---- blocks (jit_blocks.cpp) ----

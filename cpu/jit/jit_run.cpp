@@ -54,11 +54,54 @@ void JitFlush() {
     ++jit::stats.flushes;
 }
 
-void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
-    leaveBatch = false;   // a request made outside a batch is not for this one
-    // Once the cache is mapped it stays so; the check is kept off the turn.
-    static bool mapped = false;
-    if (__builtin_expect(!mapped, 0)) {
+namespace {
+
+// Once the cache is mapped it stays so; the check is kept off the turn.
+bool mapped = false;
+
+// What the dispatcher does once translated code has come back: links the
+// exit to its successor, builds a countdown a batch keeps needing, or hands
+// the rest of the batch to the stepper. False when the batch is done.
+bool afterExit(uint32_t& steps, void (*interpreterStep)(), uint64_t flushesBefore) {
+    steps = uint32_t(rt.stepsLeft);
+    switch (rt.reason) {
+    case jit::EXIT_LINK: {
+        if (rt.linkSite == 0 || rt.breakRequested) break;
+        int32_t next = jit::blockAt(MipsCpu.pc);
+        if (next < 0) next = jit::compileBlock(MipsCpu.pc);
+        // A flush while building the successor took the site with it.
+        if (next >= 0 && jit::stats.flushes == flushesBefore)
+            jit::link(reinterpret_cast<uint8_t*>(rt.linkSite), next);
+        break;
+    }
+    case jit::EXIT_SHORT: {
+        // The block at pc needs more steps than are left. Its countdown
+        // runs them once it is built; until then, and when building it
+        // flushed the cache, the stepper runs them.
+        uint8_t* gate = reinterpret_cast<uint8_t*>(rt.linkSite);
+        if (!gate || rt.breakRequested || !countdownWanted(gate)) {
+            interpret(steps, interpreterStep);
+            return false;
+        }
+        const uint8_t* countdown = jit::compileCountdown(MipsCpu.pc);
+        if (!countdown || jit::stats.flushes != flushesBefore) {
+            interpret(steps, interpreterStep);
+            return false;
+        }
+        gateSightings.erase(gate);
+        jit::linkCountdown(gate, countdown);
+        break;
+    }
+    case jit::EXIT_PAUSED:
+    case jit::EXIT_REST: interpret(steps, interpreterStep); return false;
+    default: break;
+    }
+    return steps > 0;
+}
+
+// The whole dispatcher: every case a batch may meet, step after step.
+__attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)()) {
+    if (!mapped) {
         if (!jit::cacheReady()) return interpret(steps, interpreterStep);
         mapped = true;
     }
@@ -66,7 +109,7 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     MipsCodeWritten = jit::noteCodeWritten;
     // The table is rebuilt only when a program is loaded, and its generation
     // moves each time: the full comparison waits for that.
-    if (__builtin_expect(MipsDecodedTableGeneration != jit::table.range.generation, 0)) jit::syncTable();
+    if (MipsDecodedTableGeneration != jit::table.range.generation) jit::syncTable();
     while (steps > 0) {
         // Once paused, the batch goes on in the stepper, as it would have.
         if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
@@ -97,32 +140,29 @@ void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
         rt.breakRequested = 0;
         const uint64_t flushesBefore = jit::stats.flushes;
         jit::cacheEnter(entry, steps);
-        steps = uint32_t(rt.stepsLeft);
-        switch (rt.reason) {
-        case jit::EXIT_LINK: {
-            if (rt.linkSite == 0 || rt.breakRequested) break;
-            int32_t next = jit::blockAt(MipsCpu.pc);
-            if (next < 0) next = jit::compileBlock(MipsCpu.pc);
-            // A flush while building the successor took the site with it.
-            if (next >= 0 && jit::stats.flushes == flushesBefore)
-                jit::link(reinterpret_cast<uint8_t*>(rt.linkSite), next);
-            break;
-        }
-        case jit::EXIT_SHORT: {
-            // The block at pc needs more steps than are left. Its countdown
-            // runs them once it is built; until then, and when building it
-            // flushed the cache, the stepper runs them.
-            uint8_t* gate = reinterpret_cast<uint8_t*>(rt.linkSite);
-            if (!gate || rt.breakRequested || !countdownWanted(gate)) return interpret(steps, interpreterStep);
-            const uint8_t* countdown = jit::compileCountdown(MipsCpu.pc);
-            if (!countdown || jit::stats.flushes != flushesBefore) return interpret(steps, interpreterStep);
-            gateSightings.erase(gate);
-            jit::linkCountdown(gate, countdown);
-            break;
-        }
-        case jit::EXIT_PAUSED:
-        case jit::EXIT_REST: return interpret(steps, interpreterStep);
-        default: break;
-        }
+        if (!afterExit(steps, interpreterStep, flushesBefore)) return;
     }
+}
+
+}  // namespace
+
+// A batch starts, as a rule, where the one before ended: in a running
+// program, at a word with a translation, the same table, no handler. That
+// case goes straight in, and a batch that ends in translated code with all
+// its steps done comes straight back; everything else, then and after, is
+// runBatch's.
+void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
+    leaveBatch = false;   // a request made outside a batch is not for this one
+    const jit::Table& t = jit::table;
+    const uint64_t offset = MipsCpu.pc - t.range.start;
+    const bool usual = mapped && steps > 0 && MipsMemory && MipsCpu.runMode == 0 && !SyscallHandlerRunning() &&
+                       MipsDecodedTableGeneration == t.range.generation && (offset & 3) == 0 &&
+                       (offset >> 2) < t.range.count && t.range.records;
+    const uint8_t* entry = usual ? t.entryOfWord[size_t(offset >> 2)] : nullptr;
+    if (__builtin_expect(!entry, 0)) return runBatch(steps, interpreterStep);
+    rt.breakRequested = 0;
+    const uint64_t flushesBefore = jit::stats.flushes;
+    jit::cacheEnter(entry, steps);
+    if (__builtin_expect(rt.reason == jit::EXIT_REST && rt.stepsLeft == 0, 1)) return;
+    if (afterExit(steps, interpreterStep, flushesBefore)) runBatch(steps, interpreterStep);
 }
