@@ -85,7 +85,8 @@ const Handed* handedFor(uint64_t pc, const HandOver& state, bool& same, bool& ro
     room = all.size() < kMaxHandedPerPc;
     const Handed* best = nullptr;
     for (const Handed& h : all) {
-        if ((h.state.known & ~state.known) != 0) continue;   // it counts on more than the exit knows
+        // It counts on more than the exit knows.
+        if ((h.state.known & ~state.known) != 0 || (h.state.regs.sext & ~state.regs.sext) != 0) continue;
         if (handOverSame(h.state, state)) {
             same = true;
             return &h;

@@ -1,7 +1,7 @@
 // Integer instructions as host code, each the same computation as its
 // executor: the 32-bit forms test their operands and leave the destination
-// alone when a test fails, results are sign-extended from bit 31, writes to
-// r0 are dropped.
+// alone when a test fails, results are sign-extended from bit 31 (most of
+// them left narrow, see RegCache), writes to r0 are dropped.
 #include "cpu/jit/jit_internal.h"
 #include "cpu/executors.h"
 
@@ -22,7 +22,9 @@ constexpr auto SHORT = Xbyak::CodeGenerator::T_SHORT;
 // out stores only values the block computed.
 void testWord(Ctx& c, const Insn& in, const Where& w, uint32_t r, const Xbyak::Reg64& v,
               const Xbyak::Reg64& scratch) {
-    if (r == 0 || isKnown(c, r)) return;
+    // A narrow register is sign-extended: it passes, and `v` may hold its
+    // low word only.
+    if (r == 0 || isKnown(c, r) || isSext(c, r)) return;
     // Uniform, not sign-extended: 0x0000000080000000 passes.
     c.g.mov(scratch, v);
     c.g.shr(scratch, 32);
@@ -48,29 +50,41 @@ void testWord(Ctx& c, const Insn& in, const Where& w, uint32_t r, const Xbyak::R
     setKnown(c, r, true);
 }
 
-// rd = sx(rs.lo32 op rt.lo32) when both operands pass the word test.
+// rd = sx(rs.lo32 op rt.lo32) when both operands pass the word test, left
+// narrow.
 template <bool Subtract>
 bool wordAddSub(Ctx& c, const Insn& in, const Where& w) {
     const uint32_t rs = in.d->rs, rt = in.d->rt, rd = in.d->rd;
     if (rd == 0) return true;
     auto& g = c.g;
-    const Xbyak::Reg64 a = operand(c, rs, rax);
-    const Xbyak::Reg64 b = operand(c, rt, rdx);
+    const Xbyak::Reg64 a = lowOperand(c, rs, rax);
+    const Xbyak::Reg64 b = lowOperand(c, rt, rdx);
     testWord(c, in, w, rs, a, rcx);
     testWord(c, in, w, rt, b, rcx);
     const Xbyak::Reg64 h = dstReg(c, rd);
-    // An operand the word before left in eax is taken from there; an r0
-    // operand in rs was cleared in rax, so then nothing is.
-    const bool aInEax = rs != 0 && int32_t(rs) == c.eaxOffered;
-    const bool bInEax = rs != 0 && rt != 0 && int32_t(rt) == c.eaxOffered;
-    if (Subtract) {
-        if (!aInEax) g.mov(eax, a.cvt32());
-        g.sub(eax, b.cvt32());
+    const Xbyak::Reg32 h32 = h.cvt32();
+    if (!Subtract) {
+        if (rt == 0) {
+            if (h.getIdx() != a.getIdx()) g.mov(h32, a.cvt32());
+        } else if (rs == 0) {
+            if (h.getIdx() != b.getIdx()) g.mov(h32, b.cvt32());
+        } else if (h.getIdx() == a.getIdx()) {
+            g.add(h32, b.cvt32());
+        } else if (h.getIdx() == b.getIdx()) {
+            g.add(h32, a.cvt32());
+        } else {
+            g.lea(h32, g.ptr[a + b]);
+        }
+    } else if (h.getIdx() == a.getIdx()) {
+        g.sub(h32, b.cvt32());   // rs - rs too
+    } else if (h.getIdx() == b.getIdx()) {
+        g.neg(h32);
+        g.add(h32, a.cvt32());
     } else {
-        g.lea(eax, g.ptr[(aInEax ? rax : a) + (bInEax && !aInEax ? rax : b)]);
+        g.mov(h32, a.cvt32());
+        g.sub(h32, b.cvt32());
     }
-    g.movsxd(h, eax);
-    c.eaxHolds = int32_t(rd);
+    setNarrow(c, rd);
     setKnown(c, rd, true);
     return true;
 }
@@ -82,22 +96,33 @@ bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     if (d.rt == 0) return true;
     auto& g = c.g;
-    const Xbyak::Reg64 a = operand(c, d.rs, rax);
-    testWord(c, in, w, d.rs, a, rcx);
-    const Xbyak::Reg64 h = dstReg(c, d.rt);
-    const bool inEax = d.rs != 0 && int32_t(d.rs) == c.eaxOffered;
-    g.lea(eax, g.ptr[(inEax ? rax : a) + int32_t(uint32_t(d.imm))]);
-    g.movsxd(h, eax);
-    c.eaxHolds = int32_t(d.rt);
+    const int32_t imm = int32_t(uint32_t(d.imm));
+    if (d.rs == 0) {
+        g.mov(dstReg(c, d.rt).cvt32(), uint32_t(imm));
+    } else {
+        const Xbyak::Reg64 a = lowReg(c, d.rs);
+        testWord(c, in, w, d.rs, a, rcx);
+        const Xbyak::Reg64 h = dstReg(c, d.rt);
+        if (h.getIdx() == a.getIdx()) {
+            if (imm != 0) g.add(h.cvt32(), imm);
+        } else {
+            g.lea(h.cvt32(), g.ptr[a + imm]);
+        }
+    }
+    setNarrow(c, d.rt);
     setKnown(c, d.rt, true);
     return true;
 }
 
 bool fitsImm32(uint64_t v) { return int64_t(v) == int64_t(int32_t(v)); }
 
+// An immediate that a 32-bit operation applies as the 64-bit one would: its
+// upper word and bit 31 clear.
+bool fitsLowWord(uint64_t v) { return v <= 0x7FFFFFFFu; }
+
 enum class Op : uint8_t { Add, Sub, And, Or, Xor };
 
-void apply(Ctx& c, Op op, const Xbyak::Reg64& a, const Xbyak::Operand& b) {
+void apply(Ctx& c, Op op, const Xbyak::Reg& a, const Xbyak::Operand& b) {
     switch (op) {
     case Op::Add: c.g.add(a, b); break;
     case Op::Sub: c.g.sub(a, b); break;
@@ -107,7 +132,7 @@ void apply(Ctx& c, Op op, const Xbyak::Reg64& a, const Xbyak::Operand& b) {
     }
 }
 
-void applyImm(Ctx& c, Op op, const Xbyak::Reg64& a, uint32_t imm) {
+void applyImm(Ctx& c, Op op, const Xbyak::Reg& a, uint32_t imm) {
     switch (op) {
     case Op::Add: c.g.add(a, imm); break;
     case Op::Sub: c.g.sub(a, imm); break;
@@ -127,31 +152,33 @@ bool reg64(Ctx& c, const Insn& in, const Where&) {
     const bool rtZero = d.rt == 0 && O != Op::And;
     if (rtZero || (d.rs == 0 && O != Op::And && O != Op::Sub)) {
         const uint32_t from = rtZero ? d.rs : d.rt;
-        if (from == 0) {
-            c.g.xor_(dstReg(c, d.rd).cvt32(), dstReg(c, d.rd).cvt32());
-        } else if (from != d.rd) {
-            const Xbyak::Reg64 v = srcReg(c, from);
-            c.g.mov(dstReg(c, d.rd), v);
-        }
-        setKnown(c, d.rd, isKnown(c, from));
+        const bool known = isKnown(c, from);
+        copyGpr(c, d.rd, from);
+        setKnown(c, d.rd, known);
         return true;
     }
-    const Xbyak::Reg64 a = operand(c, d.rs, rax);
-    const Xbyak::Reg64 b = operand(c, d.rt, rdx);
-    const bool known = O != Op::Add && O != Op::Sub && isKnown(c, d.rs) && isKnown(c, d.rt);
+    // Bitwise operations of two sign-extended values are the sign extension
+    // of the operation on their low words: done in 32 bits, left narrow.
+    const bool bitwise = O != Op::Add && O != Op::Sub;
+    const bool low = bitwise && isSext(c, d.rs) && isSext(c, d.rt);
+    const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
+    const Xbyak::Reg64 b = low ? lowOperand(c, d.rt, rdx) : operand(c, d.rt, rdx);
+    const bool known = bitwise && isKnown(c, d.rs) && isKnown(c, d.rt);
     const Xbyak::Reg64 h = dstReg(c, d.rd);
+    auto width = [low](const Xbyak::Reg64& r) -> Xbyak::Reg { return low ? Xbyak::Reg(r.cvt32()) : Xbyak::Reg(r); };
     if (h.getIdx() != b.getIdx()) {
-        if (h.getIdx() != a.getIdx()) c.g.mov(h, a);
-        apply(c, O, h, b);
+        if (h.getIdx() != a.getIdx()) c.g.mov(width(h), width(a));
+        apply(c, O, width(h), width(b));
     } else if (O != Op::Sub) {
-        apply(c, O, h, a);   // rd is rt: the operation commutes
+        apply(c, O, width(h), width(a));   // rd is rt: the operation commutes
     } else {
         c.g.mov(rcx, a);
         c.g.sub(rcx, b);
         c.g.mov(h, rcx);
     }
+    if (low) setNarrow(c, d.rd);
     // Bitwise operations of two uniform upper words give a uniform one.
-    setKnown(c, d.rd, known);
+    setKnown(c, d.rd, known || low);
     return true;
 }
 
@@ -161,29 +188,60 @@ bool imm64(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (!fitsImm32(d.imm)) return false;
     if (d.rt == 0) return true;
-    const Xbyak::Reg64 a = operand(c, d.rs, rax);
+    auto& g = c.g;
+    const bool bitwise = O != Op::Add && O != Op::Sub;
+    if (bitwise && d.rs == 0 && fitsLowWord(d.imm)) {
+        // li: the 32-bit write clears the upper word.
+        const Xbyak::Reg64 h = dstReg(c, d.rt);
+        if (O == Op::And || d.imm == 0) g.xor_(h.cvt32(), h.cvt32());
+        else g.mov(h.cvt32(), uint32_t(d.imm));
+        setSext(c, d.rt, true);
+        setKnown(c, d.rt, true);
+        return true;
+    }
+    // ANDI with such an immediate clears bits 31-63 whatever rs holds; ORI
+    // and XORI keep those of rs, so a sign-extended rs stays one.
+    const bool low = bitwise && fitsLowWord(d.imm) && (O == Op::And || isSext(c, d.rs));
+    const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
     // ANDI clears bits 16-63; ORI and XORI keep those of rs.
-    const bool known = O == Op::And || (O != Op::Add && isKnown(c, d.rs));
+    const bool known = O == Op::And || (bitwise && isKnown(c, d.rs));
     const Xbyak::Reg64 h = dstReg(c, d.rt);
-    if (h.getIdx() != a.getIdx()) c.g.mov(h, a);
-    applyImm(c, O, h, uint32_t(d.imm));
+    if (low) {
+        if (h.getIdx() != a.getIdx()) g.mov(h.cvt32(), a.cvt32());
+        applyImm(c, O, h.cvt32(), uint32_t(d.imm));
+        if (O == Op::And) setSext(c, d.rt, true);
+        else setNarrow(c, d.rt);
+    } else {
+        if (h.getIdx() != a.getIdx()) g.mov(h, a);
+        applyImm(c, O, h, uint32_t(d.imm));
+    }
     setKnown(c, d.rt, known);
     return true;
 }
 
 enum class Cmp : uint8_t { Signed, Unsigned };
 
+// SLT / SLTU. Sign extension keeps both orders and equality, so two
+// sign-extended operands compare in their low words.
 template <Cmp K>
 bool setLess(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    const Xbyak::Reg64 a = operand(c, d.rs, rcx);
-    const Xbyak::Reg64 b = operand(c, d.rt, rdx);
-    g.cmp(a, b);
+    const bool low = isSext(c, d.rs) && isSext(c, d.rt);
+    const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rcx) : operand(c, d.rs, rcx);
+    if (d.rt == 0) {
+        if (low) g.cmp(a.cvt32(), 0);
+        else g.cmp(a, 0);
+    } else {
+        const Xbyak::Reg64 b = low ? lowReg(c, d.rt) : srcReg(c, d.rt);
+        if (low) g.cmp(a.cvt32(), b.cvt32());
+        else g.cmp(a, b);
+    }
     if (K == Cmp::Signed) g.setl(al);
     else g.setb(al);
     g.movzx(dstReg(c, d.rd).cvt32(), al);
+    setSext(c, d.rd, true);
     setKnown(c, d.rd, true);
     return true;
 }
@@ -194,11 +252,15 @@ bool setLessImm(Ctx& c, const Insn& in, const Where&) {
     if (!fitsImm32(d.imm)) return false;
     if (d.rt == 0) return true;
     auto& g = c.g;
-    const Xbyak::Reg64 a = operand(c, d.rs, rcx);
-    g.cmp(a, uint32_t(d.imm));
+    // The immediate is the sign extension of its low word (fitsImm32).
+    const bool low = isSext(c, d.rs);
+    const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rcx) : operand(c, d.rs, rcx);
+    if (low) g.cmp(a.cvt32(), uint32_t(d.imm));
+    else g.cmp(a, uint32_t(d.imm));
     if (K == Cmp::Signed) g.setl(al);
     else g.setb(al);
     g.movzx(dstReg(c, d.rt).cvt32(), al);
+    setSext(c, d.rt, true);
     setKnown(c, d.rt, true);
     return true;
 }
@@ -207,25 +269,42 @@ bool eLUI(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rt == 0) return true;
     c.g.mov(dstReg(c, d.rt), uint64_t(int64_t(int32_t(uint32_t(d.imm)))));
+    setSext(c, d.rt, true);
     setKnown(c, d.rt, true);
     return true;
+}
+
+// rd = rt's low word shifted by `op` (shl, shr, sar) by sa or by cl, into
+// rd's host register, left narrow.
+enum class Shift32 : uint8_t { Left, RightLogical, RightArith };
+
+void shiftWord(Ctx& c, Shift32 s, uint32_t rd, uint32_t rt, bool variable, uint8_t sa) {
+    auto& g = c.g;
+    const Xbyak::Reg64 a = lowOperand(c, rt, rax);
+    const Xbyak::Reg64 h = dstReg(c, rd);
+    const Xbyak::Reg32 h32 = h.cvt32();
+    if (!variable && s == Shift32::Left && sa >= 1 && sa <= 3 && rt != 0) {
+        // An index scaled by 2, 4 or 8, as array code makes it.
+        g.lea(h32, g.ptr[a * (1 << sa)]);
+    } else {
+        if (h.getIdx() != a.getIdx()) g.mov(h32, a.cvt32());
+        if (variable || sa != 0) {
+            switch (s) {
+            case Shift32::Left: if (variable) g.shl(h32, cl); else g.shl(h32, sa); break;
+            case Shift32::RightLogical: if (variable) g.shr(h32, cl); else g.shr(h32, sa); break;
+            case Shift32::RightArith: if (variable) g.sar(h32, cl); else g.sar(h32, sa); break;
+            }
+        }
+    }
+    setNarrow(c, rd);
+    setKnown(c, rd, true);
 }
 
 // SLL / SLLV: no operand test.
 bool eSLL(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    const bool inEax = d.rt != 0 && int32_t(d.rt) == c.eaxOffered;
-    if (d.sa >= 1 && d.sa <= 3 && d.rt != 0) {
-        // An index scaled by 2, 4 or 8, as array code makes it.
-        c.g.lea(eax, c.g.ptr[(inEax ? rax : srcReg(c, d.rt)) * (1 << d.sa)]);
-    } else {
-        if (!inEax) readGpr32(c, eax, d.rt);
-        c.g.shl(eax, uint8_t(d.sa));
-    }
-    c.g.movsxd(dstReg(c, d.rd), eax);
-    c.eaxHolds = int32_t(d.rd);
-    setKnown(c, d.rd, true);
+    shiftWord(c, Shift32::Left, d.rd, d.rt, false, uint8_t(d.sa));
     return true;
 }
 
@@ -233,10 +312,7 @@ bool eSLLV(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     readGpr32(c, ecx, d.rs);
-    readGpr32(c, eax, d.rt);
-    c.g.shl(eax, cl);
-    c.g.movsxd(dstReg(c, d.rd), eax);
-    setKnown(c, d.rd, true);
+    shiftWord(c, Shift32::Left, d.rd, d.rt, true, 0);
     return true;
 }
 
@@ -247,33 +323,33 @@ bool shiftRightLogical(Ctx& c, const Insn& in, const Where& w) {
     if (d.rd == 0) return true;
     auto& g = c.g;
     if (Variable) readGpr32(c, ecx, d.rs);
-    const Xbyak::Reg64 a = operand(c, d.rt, rax);
+    const Xbyak::Reg64 a = lowOperand(c, d.rt, rax);
     testWord(c, in, w, d.rt, a, rdx);
     if (!Variable && d.sa != 0) {
         // Bit 31 of the result is clear: its 32-bit write is the extension.
         const Xbyak::Reg64 h = dstReg(c, d.rd);
-        g.mov(h.cvt32(), a.cvt32());
+        if (h.getIdx() != a.getIdx()) g.mov(h.cvt32(), a.cvt32());
         g.shr(h.cvt32(), uint8_t(d.sa));
+        setSext(c, d.rd, true);
         setKnown(c, d.rd, true);
         return true;
     }
-    g.mov(eax, a.cvt32());
-    if (Variable) {
-        g.shr(eax, cl);
-    } else {
-        g.shr(eax, uint8_t(d.sa));
-    }
-    g.movsxd(dstReg(c, d.rd), eax);
-    setKnown(c, d.rd, true);
+    shiftWord(c, Shift32::RightLogical, d.rd, d.rt, Variable, 0);
     return true;
 }
 
-// SRA / SRAV: a word with bit 31 clear shifts as one 64-bit value.
+// SRA / SRAV: a word with bit 31 clear shifts as one 64-bit value; on a
+// sign-extended one that is the 32-bit shift.
 template <bool Variable>
 bool shiftRightArith(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
+    if (isSext(c, d.rt)) {
+        if (Variable) readGpr32(c, ecx, d.rs);
+        shiftWord(c, Shift32::RightArith, d.rd, d.rt, Variable, uint8_t(d.sa));
+        return true;
+    }
     Xbyak::Label negative, done;
     if (Variable) {
         readGpr32(c, ecx, d.rs);
@@ -305,14 +381,19 @@ bool shift64(Ctx& c, const Insn& in, const Where&) {
     if (d.rd == 0) return true;
     const uint8_t s = uint8_t(d.sa + Extra);
     if (s > 63) return false;
-    const Xbyak::Reg64 a = operand(c, d.rt, rax);
+    // Shifted left by 32 or more, only the low word of rt is left.
+    const bool lowOnly = S == Shift64::Left && s >= 32;
+    const Xbyak::Reg64 a = lowOnly ? lowOperand(c, d.rt, rax) : operand(c, d.rt, rax);
     const Xbyak::Reg64 h = dstReg(c, d.rd);
     if (h.getIdx() != a.getIdx()) c.g.mov(h, a);
     if (S == Shift64::Left) c.g.shl(h, s);
     else if (S == Shift64::RightLogical) c.g.shr(h, s);
     else c.g.sar(h, s);
-    // Shifted right by 32 or more, bits 32-63 are zeros or copies of bit 63.
+    // Shifted right by 32 or more, bits 32-63 are zeros or copies of bit 63;
+    // an arithmetic shift by 32 or more, or a logical one by more than 32,
+    // leaves a sign-extended word.
     setKnown(c, d.rd, S != Shift64::Left && Extra == 32);
+    setSext(c, d.rd, (S == Shift64::RightArith && s >= 32) || (S == Shift64::RightLogical && s > 32));
     return true;
 }
 
@@ -328,20 +409,38 @@ bool eDSRLV(Ctx& c, const Insn& in, const Where&) {
 }
 
 // MOVZ / MOVN: rd keeps its value unless the condition holds, so its host
-// register is loaded first and counted as written either way.
+// register is loaded first and counted as written either way. Two
+// sign-extended candidates move in 32 bits, the result left narrow.
 template <bool IfZero>
 bool conditionalMove(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    const Xbyak::Reg64 h = srcReg(c, d.rd);
+    const bool low = isSext(c, d.rd) && isSext(c, d.rs);
+    const bool known = isKnown(c, d.rs) && isKnown(c, d.rd);
+    const Xbyak::Reg64 h = low ? lowReg(c, d.rd) : srcReg(c, d.rd);
+    const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
+    if (d.rt == 0) {
+        // r0 is zero: MOVZ always moves, MOVN never.
+        if (!IfZero) return true;
+        g.xor_(ecx, ecx);
+    } else if (isSext(c, d.rt)) {
+        const Xbyak::Reg64 t = lowReg(c, d.rt);
+        g.test(t.cvt32(), t.cvt32());
+    } else {
+        const Xbyak::Reg64 t = srcReg(c, d.rt);
+        g.test(t, t);
+    }
     markDirty(c, d.rd);
-    readGpr(c, rax, d.rs);
-    readGpr(c, rcx, d.rt);
-    g.test(rcx, rcx);
-    if (IfZero) g.cmovz(h, rax);
-    else g.cmovnz(h, rax);
-    setKnown(c, d.rd, isKnown(c, d.rs) && isKnown(c, d.rd));
+    if (low) {
+        if (IfZero) g.cmovz(h.cvt32(), a.cvt32());
+        else g.cmovnz(h.cvt32(), a.cvt32());
+        setNarrow(c, d.rd);
+    } else {
+        if (IfZero) g.cmovz(h, a);
+        else g.cmovnz(h, a);
+    }
+    setKnown(c, d.rd, known);
     return true;
 }
 
@@ -349,35 +448,30 @@ template <uint32_t From>
 bool moveFromHiLo(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
-    const Xbyak::Reg64 a = srcReg(c, From);
-    writeGpr(c, d.rd, a);
-    setKnown(c, d.rd, isKnown(c, From));
+    const bool known = isKnown(c, From);
+    copyGpr(c, d.rd, From);
+    setKnown(c, d.rd, known);
     return true;
 }
 
-// MULT and MULTU: both halves of the product sign-extended into LO and HI,
-// rd = LO unless rd is r0.
+// MULT and MULTU: the low words multiplied into edx:eax, whose halves are
+// LO and HI, both left narrow; rd = LO unless rd is r0.
 template <bool Signed>
 bool multiply(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
-    const Xbyak::Reg64 a = operand(c, d.rs, rax);
-    const Xbyak::Reg64 b = operand(c, d.rt, rdx);
+    const Xbyak::Reg64 a = lowOperand(c, d.rs, rax);
+    const Xbyak::Reg64 b = lowOperand(c, d.rt, rdx);
     testWord(c, in, w, d.rs, a, rcx);
     testWord(c, in, w, d.rt, b, rcx);
-    if (Signed) {
-        g.movsxd(rax, a.cvt32());
-        g.movsxd(rdx, b.cvt32());
-    } else {
-        g.mov(eax, a.cvt32());
-        g.mov(edx, b.cvt32());
-    }
-    g.imul(rax, rdx);
-    const Xbyak::Reg64 lo = dstReg(c, GPR_LO);
-    g.movsxd(lo, eax);
-    g.sar(rax, 32);
-    g.movsxd(dstReg(c, GPR_HI), eax);
-    if (d.rd != 0) g.mov(dstReg(c, d.rd), lo);
+    if (a.getIdx() != rax.getIdx()) g.mov(eax, a.cvt32());
+    if (Signed) g.imul(b.cvt32());
+    else g.mul(b.cvt32());
+    g.mov(dstReg(c, GPR_LO).cvt32(), eax);
+    setNarrow(c, GPR_LO);
+    g.mov(dstReg(c, GPR_HI).cvt32(), edx);
+    setNarrow(c, GPR_HI);
+    copyGpr(c, d.rd, GPR_LO);
     setKnown(c, GPR_LO, true);
     setKnown(c, GPR_HI, true);
     if (d.rd != 0) setKnown(c, d.rd, true);
@@ -400,7 +494,10 @@ bool eMULT1(Ctx& c, const Insn& in, const Where&) {
     g.movsxd(rax, eax);
     g.mov(g.qword[rbx + gprOffset(GPR_HI, true)], rax);
     writeGpr(c, d.rd, rcx);
-    if (d.rd != 0) setKnown(c, d.rd, true);
+    if (d.rd != 0) {
+        setSext(c, d.rd, true);
+        setKnown(c, d.rd, true);
+    }
     return true;
 }
 
@@ -416,6 +513,7 @@ bool divide(Ctx& c, const Insn& in, const Where& w) {
     readGpr(c, rax, d.rs);
     testWord(c, in, w, d.rs, rax, rdx);
     testWord(c, in, w, d.rt, rcx, rdx);
+    const bool loSext = isSext(c, GPR_LO), hiSext = isSext(c, GPR_HI);
     const Xbyak::Reg64 lo = srcReg(c, GPR_LO);
     const Xbyak::Reg64 hi = srcReg(c, GPR_HI);
     markDirty(c, GPR_LO);
@@ -442,6 +540,8 @@ bool divide(Ctx& c, const Insn& in, const Where& w) {
     g.L(skip);
     // A zero divisor leaves HI and LO as they were: what the block knew of
     // them still holds, and a quotient is sign-extended.
+    setSext(c, GPR_LO, loSext);
+    setSext(c, GPR_HI, hiSext);
     return true;
 }
 

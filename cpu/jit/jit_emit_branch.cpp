@@ -42,22 +42,35 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
     case Cond::Eq:
     case Cond::Ne: {
         // Against r0 a test does; otherwise both operands as they are cached.
+        // Sign-extended values are equal when their low words are.
         const uint32_t x = d.rs != 0 ? d.rs : d.rt, y = d.rs != 0 ? d.rt : 0;
         if (x == 0) {
             if (cond == Cond::Ne) g.jmp(notTaken, N);   // r0 == r0
             return;
         }
-        const Xbyak::Reg64 a = srcReg(c, x);
-        if (y == 0) g.test(a, a);
-        else g.cmp(a, srcReg(c, y));
+        if (isSext(c, x) && isSext(c, y)) {
+            const Xbyak::Reg64 a = lowReg(c, x);
+            if (y == 0) g.test(a.cvt32(), a.cvt32());
+            else g.cmp(a.cvt32(), lowReg(c, y).cvt32());
+        } else {
+            const Xbyak::Reg64 a = srcReg(c, x);
+            if (y == 0) g.test(a, a);
+            else g.cmp(a, srcReg(c, y));
+        }
         if (cond == Cond::Eq) g.jne(notTaken, N);
         else g.je(notTaken, N);
         return;
     }
     default: break;
     }
-    const Xbyak::Reg64 a = operand(c, d.rs, rax);
-    g.test(a, a);
+    // The sign of a sign-extended value is bit 31's.
+    if (isSext(c, d.rs)) {
+        const Xbyak::Reg64 a = lowOperand(c, d.rs, rax);
+        g.test(a.cvt32(), a.cvt32());
+    } else {
+        const Xbyak::Reg64 a = operand(c, d.rs, rax);
+        g.test(a, a);
+    }
     switch (cond) {
     case Cond::Lez: g.jg(notTaken, N); break;
     case Cond::Gtz: g.jle(notTaken, N); break;
@@ -110,6 +123,13 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         if (pending) g.add(r15, pending);
         emitStepsTaken(c, p);
         g.jmp(*loop.entry, Xbyak::CodeGenerator::T_NEAR);
+        return;
+    }
+    // The later passes were emitted for what the first one left known; a
+    // pass that leaves less known (its block entered knowing more than the
+    // loop keeps) cannot start another of them.
+    if ((loop.known & ~c.known) != 0 || (loop.regs.sext & ~c.regs.sext) != 0) {
+        emitExitLink(c, p, last, target);
         return;
     }
     emitReconcile(c, loop.regs);
@@ -185,8 +205,11 @@ Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
     if (b.link) {
         const uint32_t linkReg = b.target == Target::Register ? d.rd : 31;
         if (linkReg != 0) {
-            c.g.mov(dstReg(c, linkReg), branch.pc + 8);
-            setKnown(c, linkReg, false);
+            const uint64_t back = branch.pc + 8;
+            c.g.mov(dstReg(c, linkReg), back);
+            const bool sext = int64_t(back) == int64_t(int32_t(back));
+            setKnown(c, linkReg, sext);
+            setSext(c, linkReg, sext);
         }
     }
     c.path.instrs += 1;

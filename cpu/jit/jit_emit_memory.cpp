@@ -18,11 +18,8 @@ constexpr auto NEAR = Xbyak::CodeGenerator::T_NEAR;
 // The first byte of main RAM a plain access may touch.
 constexpr uint32_t kPlainStart = 0x00100000;
 
-// A base register, from eax when the word before left it there (an address
-// needs only its low word).
-Xbyak::Reg64 baseReg(Ctx& c, uint32_t base) {
-    return int32_t(base) == c.eaxOffered ? rax : srcReg(c, base);
-}
+// A base register: an address needs only its low word.
+Xbyak::Reg64 baseReg(Ctx& c, uint32_t base) { return lowReg(c, base); }
 
 // ecx = the effective address minus kPlainStart; the code after
 // checkPlainRam runs only when the address is plain main RAM
@@ -78,7 +75,7 @@ bool load(Ctx& c, const Insn& in, const Where& w) {
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
     effectiveAddress(c, d);
-    const uint64_t dirtyBefore = c.regs.dirty;
+    const uint64_t dirtyBefore = c.regs.dirty, narrowBefore = c.regs.narrow;
     if (d.rt != 0) {
         const Xbyak::Reg64 h = dstReg(c, d.rt);
         checkPlainRam(c, slow);
@@ -94,11 +91,18 @@ bool load(Ctx& c, const Insn& in, const Where& w) {
     }
     g.L(join);
     // Where the test branches, the mapping is the one at the join (dstReg may
-    // have moved a register out), and rt is dirty only if it was before.
-    emitSlowPath(c, in, w, slow, join, c.regs, dirtyBefore);
+    // have moved a register out), and rt is dirty only if it was before, and
+    // narrow if it was before: it still holds its old value there.
+    RegCache atBranch = c.regs;
+    atBranch.narrow |= narrowBefore & dirtyBefore & (uint64_t(1) << d.rt) & ~uint64_t(1);
+    emitSlowPath(c, in, w, slow, join, atBranch, dirtyBefore);
     // Past the join the load was served (a refused one pauses and leaves), so
-    // a word or narrower value is extended into a uniform upper word.
-    if (d.rt != 0) setKnown(c, d.rt, Bytes < 8);
+    // a word or narrower value is extended into a uniform upper word, and
+    // but for LWU's a sign-extended one.
+    if (d.rt != 0) {
+        setKnown(c, d.rt, Bytes < 8);
+        setSext(c, d.rt, Bytes < 4 || (Bytes == 4 && E == Ext::Sign));
+    }
     return true;
 }
 
@@ -145,7 +149,8 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
     Xbyak::Label& near = c.label();
-    const Xbyak::Reg64 v = d.rt != 0 ? srcReg(c, d.rt) : rdx;
+    // Narrower than a doubleword, the stored bytes are the low word's.
+    const Xbyak::Reg64 v = d.rt == 0 ? rdx : Bytes < 8 ? lowReg(c, d.rt) : srcReg(c, d.rt);
     uint32_t lo, hi;
     codeZone(lo, hi);
     const bool codeFirst = lo <= kPlainStart && hi < MAIN_RAM_SIZE;

@@ -17,6 +17,17 @@ Xbyak::Address home(uint32_t r) { return Xbyak::util::qword[rbx + gprOffset(r)];
 
 void touch(RegCache& s, int slot) { s.lastUse[size_t(slot)] = ++s.clock; }
 
+// Bits 32-63 of a narrow register's host register made the copies of bit 31.
+void extend(Ctx& c, int slot) { c.g.movsxd(kPool[slot], kPool[slot].cvt32()); }
+
+// Guest register r (in `slot`) into the CPU record, extended first when it
+// is narrow; the state is not changed.
+void store(Ctx& c, const RegCache& s, int slot) {
+    const int8_t r = s.guestIn[size_t(slot)];
+    if ((s.narrow >> r) & 1) extend(c, slot);
+    c.g.mov(home(uint32_t(r)), kPool[slot]);
+}
+
 // How soon guest register r is named again, from the word being emitted on:
 // 0 when that word names it, kNever when no word after it does.
 constexpr size_t kNever = ~size_t(0);
@@ -62,8 +73,9 @@ int takeSlot(Ctx& c, uint32_t r) {
     }
     const int8_t old = s.guestIn[size_t(best)];
     if (old >= 0) {
-        if ((s.dirty >> old) & 1) c.g.mov(home(uint32_t(old)), kPool[best]);
+        if ((s.dirty >> old) & 1) store(c, s, best);
         s.dirty &= ~(uint64_t(1) << old);
+        s.narrow &= ~(uint64_t(1) << old);
         s.slotOf[size_t(old)] = -1;
     }
     s.guestIn[size_t(best)] = int8_t(r);
@@ -79,6 +91,8 @@ void regsReset(RegCache& r) {
     r.guestIn.fill(-1);
     r.lastUse.fill(0);
     r.dirty = 0;
+    r.narrow = 0;
+    r.sext = 0;
     r.clock = 0;
 }
 
@@ -96,13 +110,17 @@ void handOverNormalize(HandOver& h) {
     for (int k = 0; k < kPoolSize; ++k)
         if (s.guestIn[size_t(k)] >= 0) s.lastUse[size_t(k)] = rank[size_t(k)] + 1;
     s.clock = kPoolSize + 1;
-    s.dirty &= (uint64_t(1) << kGuestRegs) - 1;
-    h.known |= 1;
+    const uint64_t regs = (uint64_t(1) << kGuestRegs) - 1;
+    s.dirty &= regs;
+    s.narrow &= s.dirty;
+    // A sign-extended value has a uniform upper word.
+    s.sext = (s.sext | s.narrow) & regs & ~uint64_t(1);
+    h.known |= 1 | s.sext;
 }
 
 bool handOverSame(const HandOver& a, const HandOver& b) {
-    return a.known == b.known && a.regs.dirty == b.regs.dirty && a.regs.guestIn == b.regs.guestIn &&
-           a.regs.lastUse == b.regs.lastUse;
+    return a.known == b.known && a.regs.dirty == b.regs.dirty && a.regs.narrow == b.regs.narrow &&
+           a.regs.sext == b.regs.sext && a.regs.guestIn == b.regs.guestIn && a.regs.lastUse == b.regs.lastUse;
 }
 
 bool handOverEmpty(const HandOver& h) {
@@ -111,7 +129,7 @@ bool handOverEmpty(const HandOver& h) {
     return (h.known | 1) == 1;
 }
 
-Xbyak::Reg64 srcReg(Ctx& c, uint32_t r) {
+Xbyak::Reg64 lowReg(Ctx& c, uint32_t r) {
     int slot = c.regs.slotOf[r];
     if (slot >= 0) {
         touch(c.regs, slot);
@@ -120,6 +138,15 @@ Xbyak::Reg64 srcReg(Ctx& c, uint32_t r) {
     slot = takeSlot(c, r);
     c.g.mov(kPool[slot], home(r));
     return kPool[slot];
+}
+
+Xbyak::Reg64 srcReg(Ctx& c, uint32_t r) {
+    const Xbyak::Reg64 h = lowReg(c, r);
+    if (isNarrow(c, r)) {
+        extend(c, c.regs.slotOf[r]);
+        c.regs.narrow &= ~(uint64_t(1) << r);
+    }
+    return h;
 }
 
 Xbyak::Reg64 dstReg(Ctx& c, uint32_t r) {
@@ -136,13 +163,21 @@ Xbyak::Reg64 operand(Ctx& c, uint32_t r, const Xbyak::Reg64& zero) {
     return zero;
 }
 
+Xbyak::Reg64 lowOperand(Ctx& c, uint32_t r, const Xbyak::Reg64& zero) {
+    if (r != 0) return lowReg(c, r);
+    c.g.xor_(zero.cvt32(), zero.cvt32());
+    return zero;
+}
+
+// A narrow register is extended on its way into dst, where it stays as it is.
 void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r) {
     if (r == 0) {
         c.g.xor_(dst.cvt32(), dst.cvt32());
         return;
     }
-    const Xbyak::Reg64 h = srcReg(c, r);
-    if (h.getIdx() != dst.getIdx()) c.g.mov(dst, h);
+    const Xbyak::Reg64 h = lowReg(c, r);
+    if (isNarrow(c, r)) c.g.movsxd(dst, h.cvt32());
+    else if (h.getIdx() != dst.getIdx()) c.g.mov(dst, h);
 }
 
 void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r) {
@@ -150,7 +185,7 @@ void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r) {
         c.g.xor_(dst, dst);
         return;
     }
-    c.g.mov(dst, srcReg(c, r).cvt32());
+    c.g.mov(dst, lowReg(c, r).cvt32());
 }
 
 void writeGpr(Ctx& c, uint32_t r, const Xbyak::Reg64& src) {
@@ -159,16 +194,40 @@ void writeGpr(Ctx& c, uint32_t r, const Xbyak::Reg64& src) {
     if (h.getIdx() != src.getIdx()) c.g.mov(h, src);
 }
 
+void copyGpr(Ctx& c, uint32_t rd, uint32_t rs) {
+    if (rd == 0 || rd == rs) return;
+    if (rs == 0) {
+        const Xbyak::Reg64 h = dstReg(c, rd);
+        c.g.xor_(h.cvt32(), h.cvt32());
+        setSext(c, rd, true);
+        return;
+    }
+    const Xbyak::Reg64 v = lowReg(c, rs);
+    const bool narrow = isNarrow(c, rs), sext = isSext(c, rs);
+    const Xbyak::Reg64 h = dstReg(c, rd);
+    if (narrow) {
+        c.g.mov(h.cvt32(), v.cvt32());
+        setNarrow(c, rd);
+    } else {
+        c.g.mov(h, v);
+        setSext(c, rd, sext);
+    }
+}
+
+// A narrow register is extended in place before it is stored: its value is
+// the same either way, so the state (a copy for code that branches away, or
+// the straight line's) stays true of the host registers.
 void emitWriteBack(Ctx& c, const RegCache& state, uint64_t mask) {
     for (int k = 0; k < kPoolSize; ++k) {
         const int8_t r = state.guestIn[size_t(k)];
-        if (r >= 0 && ((state.dirty & mask) >> r & 1)) c.g.mov(home(uint32_t(r)), kPool[k]);
+        if (r >= 0 && ((state.dirty & mask) >> r & 1)) store(c, state, k);
     }
 }
 
 void emitSpill(Ctx& c) {
     emitWriteBack(c, c.regs);
     c.regs.dirty = 0;
+    c.regs.narrow = 0;
 }
 
 void emitReload(Ctx& c, const RegCache& state) {
@@ -186,7 +245,8 @@ void emitReconcile(Ctx& c, const RegCache& to) {
         const int8_t r = s.guestIn[size_t(k)];
         if (r < 0 || !((s.dirty >> r) & 1)) continue;
         const bool stays = to.slotOf[size_t(r)] == k && ((to.dirty >> r) & 1);
-        if (!stays) c.g.mov(home(uint32_t(r)), kPool[k]);
+        if (!stays) store(c, s, k);
+        else if (((s.narrow & ~to.narrow) >> r) & 1) extend(c, k);
     }
     for (int k = 0; k < kPoolSize; ++k) {
         const int8_t r = to.guestIn[size_t(k)];
@@ -203,7 +263,12 @@ void emitRehome(Ctx& c, const RegCache& to) {
     for (int k = 0; k < kPoolSize; ++k) {
         const int8_t r = s.guestIn[size_t(k)];
         if (r < 0 || !((s.dirty >> r) & 1)) continue;
-        if (to.slotOf[size_t(r)] < 0 || !((to.dirty >> r) & 1)) c.g.mov(home(uint32_t(r)), kPool[k]);
+        if (to.slotOf[size_t(r)] >= 0 && ((to.dirty >> r) & 1)) {
+            // Moved: extended where it lies now when `to` holds it extended.
+            if (((s.narrow & ~to.narrow) >> r) & 1) extend(c, k);
+            continue;
+        }
+        store(c, s, k);
     }
     // Pending moves, slot from -> slot to; each slot is the source of one
     // at most and the destination of one at most.

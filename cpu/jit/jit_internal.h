@@ -160,6 +160,16 @@ struct Where {
 // dirty until it goes back into the CPU record, which happens before every
 // call out and at every way out of the block. Code that branches away (cold
 // paths, exits) takes a copy of the state at its branch.
+//
+// A 32-bit result is left as it comes out of a 32-bit host operation: the
+// host register holds its low word, and bits 32-63 of the guest value are
+// the copies of bit 31 that the host register's upper half does not hold
+// (`narrow`). Whatever reads all 64 bits, and whatever stores the register
+// into the CPU record, extends it first, in place; what reads only the low
+// word (32-bit operations, addresses, narrow stores) takes it as it is.
+// `sext` records guest registers whose value is known to be the sign
+// extension of its low word (every narrow one is), cached or not: on those
+// the 32-bit compare gives what the 64-bit one would.
 constexpr int kPoolSize = 8;
 constexpr int kGuestRegs = 34;
 struct RegCache {
@@ -167,14 +177,17 @@ struct RegCache {
     std::array<int8_t, kPoolSize> guestIn;   // guest register in a slot, -1 none
     std::array<uint32_t, kPoolSize> lastUse;
     uint64_t dirty;
+    uint64_t narrow;   // cached and dirty, the host register's upper half stale
+    uint64_t sext;     // value == sign extension of its low word
     uint32_t clock;
 };
 void regsReset(RegCache& r);
 
 // What a linked exit hands to its successor: the guest registers it leaves
-// in host registers (dirty ones not yet in the CPU record) and the registers
-// whose upper words are known uniform. The use order is kept as ranks, so
-// that equal states compare equal.
+// in host registers (dirty ones not yet in the CPU record, narrow ones not
+// yet extended), the registers whose upper words are known uniform and those
+// known sign-extended. The use order is kept as ranks, so that equal states
+// compare equal.
 struct HandOver {
     RegCache regs;
     uint64_t known;
@@ -245,17 +258,43 @@ inline void beginWord(Ctx& c, size_t index) {
 }
 // The host register holding guest register r (not r0), loaded on first use.
 Xbyak::Reg64 srcReg(Ctx& c, uint32_t r);
+// The host register holding at least bits 0-31 of guest register r (not
+// r0), loaded on first use but not extended: for what reads the low word only.
+Xbyak::Reg64 lowReg(Ctx& c, uint32_t r);
 // The host register that is to receive all of bits 0-63 of guest register r
 // (not r0), marked dirty; it holds r's old value only if it was cached.
+// Nothing is known of the new value until the emitter says so (setNarrow,
+// setSext).
 Xbyak::Reg64 dstReg(Ctx& c, uint32_t r);
 // Bits 0-63 (bits 0-31) of guest register r into dst; zero for r0.
 void readGpr(Ctx& c, const Xbyak::Reg64& dst, uint32_t r);
 void readGpr32(Ctx& c, const Xbyak::Reg32& dst, uint32_t r);
-// Guest register r as an operand: its host register, or `zero` cleared for r0.
+// Guest register r as an operand: its host register, or `zero` cleared for r0
+// (`lowOperand`: its low word only).
 Xbyak::Reg64 operand(Ctx& c, uint32_t r, const Xbyak::Reg64& zero);
+Xbyak::Reg64 lowOperand(Ctx& c, uint32_t r, const Xbyak::Reg64& zero);
 // Guest register r = src (nothing for r0).
 void writeGpr(Ctx& c, uint32_t r, const Xbyak::Reg64& src);
-inline void markDirty(Ctx& c, uint32_t r) { c.regs.dirty |= uint64_t(1) << r; }
+// Guest register rd = rs as rs is held (narrow or not); the knowledge of rs
+// goes with it.
+void copyGpr(Ctx& c, uint32_t rd, uint32_t rs);
+inline void markDirty(Ctx& c, uint32_t r) {
+    const uint64_t bit = uint64_t(1) << r;
+    c.regs.dirty |= bit;
+    c.regs.narrow &= ~bit;
+    c.regs.sext &= ~bit;
+}
+inline bool isNarrow(const Ctx& c, uint32_t r) { return (c.regs.narrow >> r) & 1; }
+inline bool isSext(const Ctx& c, uint32_t r) { return r == 0 || ((c.regs.sext >> r) & 1); }
+// The host register of r (cached, just written) holds r's low word only.
+inline void setNarrow(Ctx& c, uint32_t r) {
+    c.regs.narrow |= uint64_t(1) << r;
+    c.regs.sext |= uint64_t(1) << r;
+}
+inline void setSext(Ctx& c, uint32_t r, bool s) {
+    if (s) c.regs.sext |= uint64_t(1) << r;
+    else c.regs.sext &= ~(uint64_t(1) << r);
+}
 // Stores the registers of `state` that are dirty and in `mask`; the state
 // itself stays as it is (for code that branches away from it).
 void emitWriteBack(Ctx& c, const RegCache& state, uint64_t mask = ~uint64_t(0));

@@ -64,6 +64,9 @@ struct EdgeCase {
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
+constexpr uint32_t SD = 63, SLTI = 10, SLTIU = 11, SLL = 0, SLT = 42, SLTU = 43, MFHI = 16, MULTU = 25;
+constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62;
+constexpr uint64_t kWrapped = 0xFFFFFFFF80000000ull;   // 0x7FFFFFFF + 1 as a 32-bit sum
 constexpr uint32_t kRepeatRuns = JIT_COUNTDOWN_SIGHTINGS + 2;   // enough for a batch end to run translated
 constexpr uint32_t BREAKW = 0x0000000D;
 
@@ -255,6 +258,97 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[3].lo, 0xFFFFFFFF80000001ull);
              EXPECT_EQ(o.cpu.gpr[4].lo, 0u);   // the low word of 0x80000000 squared
              EXPECT_EQ(o.cpu.gpr[5].lo, 0x08000000u);
+         }},
+        // 32-bit results are kept without their upper word while they stay
+        // in host registers; every way they leave must extend them.
+        {"a 32-bit sum handed over through a link, read whole and stored in the block after it",
+         kProgram,
+         {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFFF), I(LUI, 0, 6, 0x0010), I(ADDIU, 1, 2, 1),
+          Jump(J, kProgram + 24), I(ADDIU, 2, 3, 0), R(DSRL32, 0, 2, 4, 0), I(SD, 6, 3, 0x800), Jump(J, kProgram),
+          NOPW},
+         200,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[3].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0xFFFFFFFFu);
+             uint64_t d;
+             std::memcpy(&d, &o.ram[0x800], 8);
+             EXPECT_EQ(d, kWrapped);
+         }},
+        {"32-bit results stored before a call out that reads them whole",
+         kProgram,
+         {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFFF), I(ADDIU, 1, 2, 1), R(SLL, 0, 2, 7, 0), R(DSLLV, 0, 2, 4),
+          R(DSLLV, 0, 7, 5), R(ADDU, 2, 0, 8), I(BEQ, 0, 0, Off(kProgram + 28, kProgram + 28)), NOPW},
+         20,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[4].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[5].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[8].lo, kWrapped);
+         }},
+        {"a 32-bit result stored on the way out of a failed word test",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), R(DSLL32, 0, 1, 1, 0), I(LUI, 0, 2, 0x7FFF), I(ORI, 2, 2, 0xFFFF), I(ADDIU, 2, 3, 1),
+          R(ADDU, 1, 3, 4), I(ADDIU, 3, 5, 0), I(BEQ, 0, 0, Off(kProgram + 28, kProgram + 28)), NOPW},
+         20,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0u);   // ADDU never wrote it
+             EXPECT_EQ(o.cpu.gpr[5].lo, kWrapped);
+         }},
+        {"a refused load keeps its destination's old 32-bit value, extended",
+         kProgram,
+         {I(LUI, 0, 2, 0x7FFF), I(ORI, 2, 2, 0xFFFF), I(ADDIU, 2, 2, 1), I(LW, 0, 2, 0x40), Jump(J, kProgram + 12),
+          NOPW},
+         10,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
+             EXPECT_EQ(o.cpu.gpr[2].lo, kWrapped);
+         }},
+        {"a loop counting across bit 31, its batch ending inside a pass",
+         kProgram,
+         {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFF0), I(ADDIU, 1, 1, 1),
+          I(BEQ, 0, 0, Off(kProgram + 12, kProgram + 8)), I(ADDIU, 1, 2, 0)},
+         61,
+         [](const Outcome& o) {
+             // Two steps a pass: 29 passes and the ADDIU of the thirtieth.
+             EXPECT_EQ(o.cpu.gpr[1].lo, kWrapped + 0xE);
+             EXPECT_EQ(o.cpu.gpr[2].lo, kWrapped + 0xD);
+         },
+         kRepeatRuns},
+        {"compares of 32-bit results: in the low words only where both sides are sign-extended",
+         kProgram,
+         {I(ORI, 0, 1, 0x8000), R(DSLL, 0, 1, 1, 16), I(ADDIU, 1, 2, 0), R(SLT, 2, 1, 3), R(SLTU, 1, 2, 4),
+          R(SLTU, 2, 1, 5), I(ADDIU, 2, 6, 0), R(SLT, 6, 2, 7), I(SLTI, 2, 10, 0), I(SLTIU, 1, 11, 0xFFFF),
+          I(BEQ, 1, 2, Off(kProgram + 40, kProgram + 52)), I(ADDIU, 8, 8, 1), I(ADDIU, 9, 9, 1),
+          I(BEQ, 2, 6, Off(kProgram + 52, kProgram + 52)), NOPW},
+         30,
+         [](const Outcome& o) {
+             // r1 = 0x0000000080000000, uniform but not sign-extended; r2 = r6 its extension.
+             EXPECT_EQ(o.cpu.gpr[1].lo, 0x80000000u);
+             EXPECT_EQ(o.cpu.gpr[2].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[10].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[11].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 1u);   // r1 != r2: not taken
+             EXPECT_EQ(o.cpu.pc, kProgram + 52);
+         }},
+        {"multiply halves kept as 32-bit values, read whole",
+         kProgram,
+         {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFFF), I(ADDIU, 0, 2, 0xFFFE), R(MULT, 1, 2, 0), R(MFHI, 0, 0, 3),
+          R(DSRL32, 0, 3, 4, 0), R(MULTU, 1, 2, 5), R(MFHI, 0, 0, 6), R(DSRL32, 0, 6, 7, 0),
+          I(BEQ, 0, 0, Off(kProgram + 36, kProgram + 36)), NOPW},
+         30,
+         [](const Outcome& o) {
+             const uint64_t u = 0x7FFFFFFFull * 0xFFFFFFFEull;
+             EXPECT_EQ(o.cpu.gpr[3].lo, ~0ull);   // (2^31 - 1) * -2 = -(2^32 - 2)
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0xFFFFFFFFu);
+             EXPECT_EQ(o.cpu.gpr[5].lo, uint64_t(int64_t(int32_t(uint32_t(u)))));
+             EXPECT_EQ(o.cpu.gpr[6].lo, uint64_t(int64_t(int32_t(uint32_t(u >> 32)))));
+             EXPECT_EQ(o.cpu.gpr[7].lo, uint32_t(o.cpu.gpr[6].lo >> 32));
          }},
         {"a store rewriting the next word of its own block",
          kProgram,
