@@ -83,8 +83,6 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
     beginWord(c, c.names.empty() ? 0 : c.names.size() - 1);
-    c.eaxOffered = -1;
-    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, slot);
     const EmitFn f = nativeEmitter(slot.d->handler);
     if (f && f(c, slot, w)) {
@@ -120,7 +118,7 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         loop.recorded = true;
         loop.regs = c.regs;
         loop.known = c.known;
-        if (pending) g.add(r15, pending);
+        if (pending) emitCount(c, pending);
         emitStepsTaken(c, p);
         g.jmp(*loop.entry, Xbyak::CodeGenerator::T_NEAR);
         return;
@@ -133,7 +131,7 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         return;
     }
     emitReconcile(c, loop.regs);
-    if (pending) g.add(r15, pending);
+    if (pending) emitCount(c, pending);
     g.sub(r12d, p.steps);
     g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);
     g.add(r12d, p.bias);
@@ -191,8 +189,6 @@ struct Decision {
 Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
     const DecodedInstruction& d = *branch.d;
     beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
-    c.eaxOffered = -1;
-    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, branch);
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();

@@ -233,7 +233,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
         countedLoop(7, "a loop of 7 passes, four a round after the first, left from the second of its last round"),
         countedLoop(8, "a loop of 8 passes, four a round after the first, left from the third of its last round"),
         countedLoop(9, "a loop of 9 passes, four a round after the first, left from the fourth of its last round"),
-        {"a word's result taken from where the word before left it",
+        {"32-bit results used at once as operands, an address and a stored word",
          kProgram,
          {I(LUI, 0, 2, 0x0010), I(ADDIU, 2, 1, 0x0800), R(ADDU, 0, 1, 3), I(ADDIU, 0, 6, 1), R(0, 0, 6, 6, 2),
           R(ADDU, 2, 6, 7), I(LW, 7, 8, 0), R(35, 0, 1, 4), R(ADDU, 1, 1, 5), I(SW, 5, 5, 0),
