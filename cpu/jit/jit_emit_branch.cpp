@@ -48,6 +48,27 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
             if (cond == Cond::Ne) g.jmp(notTaken, N);   // r0 == r0
             return;
         }
+        if (cond == Cond::Ne && isSext(c, x) != isSext(c, y) && (isNarrow(c, x) || isNarrow(c, y))) {
+            // A narrow value against one not known to be sign-extended: low
+            // words that differ settle it, and only where they agree is the
+            // other one's upper word looked at (out of line, as a loop's
+            // last pass does it), so the narrow one stays as it is.
+            const uint32_t s = isSext(c, x) ? x : y, u = isSext(c, x) ? y : x;
+            const Xbyak::Reg64 a = lowReg(c, s), b = srcReg(c, u);
+            Xbyak::Label& lowEqual = c.label();
+            Xbyak::Label& differ = c.label();
+            g.cmp(a.cvt32(), b.cvt32());
+            g.je(lowEqual, N);
+            g.L(differ);
+            c.cold.push_back([&c, &lowEqual, &differ, &notTaken, b] {
+                c.g.L(lowEqual);
+                c.g.movsxd(rax, b.cvt32());
+                c.g.cmp(rax, b);
+                c.g.je(notTaken, N);
+                c.g.jmp(differ, N);
+            });
+            return;
+        }
         if (isSext(c, x) && isSext(c, y)) {
             const Xbyak::Reg64 a = lowReg(c, x);
             if (y == 0) g.test(a.cvt32(), a.cvt32());

@@ -336,6 +336,25 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[9].lo, 1u);   // r1 != r2: not taken
              EXPECT_EQ(o.cpu.pc, kProgram + 52);
          }},
+        {"BNE of a 32-bit result against registers not known to be sign-extended, their low words equal",
+         kProgram,
+         {I(ORI, 0, 1, 0x8000), R(DSLL, 0, 1, 1, 16), I(ADDIU, 1, 2, 0), I(BNE, 2, 1, Off(kProgram + 12, kProgram + 24)),
+          I(ADDIU, 3, 3, 1), I(ADDIU, 4, 4, 1), R(DSLLV, 0, 2, 5), I(ADDIU, 2, 7, 0),
+          I(BNE, 7, 5, Off(kProgram + 32, kProgram + 48)), I(ADDIU, 9, 9, 1), I(ADDIU, 8, 8, 1),
+          I(BEQ, 0, 0, Off(kProgram + 44, kProgram + 44)), NOPW, I(ADDIU, 10, 10, 1),
+          I(BEQ, 0, 0, Off(kProgram + 52, kProgram + 52)), NOPW},
+         20,
+         [](const Outcome& o) {
+             // r2 = the extension of r1 = 0x0000000080000000: they differ.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0u);
+             // r5, written by a call out, is r2 again: equal, not taken.
+             EXPECT_EQ(o.cpu.gpr[5].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[8].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[10].lo, 0u);
+             EXPECT_EQ(o.cpu.pc, kProgram + 44);
+         }},
         {"multiply halves kept as 32-bit values, read whole",
          kProgram,
          {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFFF), I(ADDIU, 0, 2, 0xFFFE), R(MULT, 1, 2, 0), R(MFHI, 0, 0, 3),
