@@ -16,8 +16,10 @@
 // A counter of `pid` (0: the calling thread). With `fromExec`, it starts
 // counting when that process next executes a program; otherwise at
 // CycleCounterStart. `event` is another hardware event to count in place of
-// cycles (PERF_COUNT_HW_INSTRUCTIONS, PERF_COUNT_HW_BRANCH_MISSES ...).
-inline int CycleCounterOpen(pid_t pid, bool fromExec, uint64_t event = PERF_COUNT_HW_CPU_CYCLES) {
+// cycles (PERF_COUNT_HW_INSTRUCTIONS, PERF_COUNT_HW_BRANCH_MISSES ...);
+// with `userOnly`, what the kernel does for the process is left out.
+inline int CycleCounterOpen(pid_t pid, bool fromExec, uint64_t event = PERF_COUNT_HW_CPU_CYCLES,
+                            bool userOnly = false) {
     perf_event_attr attr;
     std::memset(&attr, 0, sizeof attr);
     attr.size = sizeof attr;
@@ -27,6 +29,7 @@ inline int CycleCounterOpen(pid_t pid, bool fromExec, uint64_t event = PERF_COUN
     attr.inherit = 1;
     attr.enable_on_exec = fromExec ? 1 : 0;
     attr.exclude_hv = 1;
+    attr.exclude_kernel = userOnly ? 1 : 0;
     return int(syscall(SYS_perf_event_open, &attr, pid, -1, -1, 0));
 }
 

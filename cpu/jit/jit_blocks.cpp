@@ -176,6 +176,7 @@ void link(uint8_t* site, int32_t id) {
     // Linked already (the batch ended at the exit).
     if (jumpTarget(e.site) != e.stub || jumpTarget(e.spillJump) != e.spillJump + 5) return;
     if (handOverEmpty(e.state)) return patch(e.site, id);
+    if (e.plain) return patch(e.spillJump, id);
     const uint64_t pc = blocks[size_t(id)].startPc;
     bool same, room;
     const Handed* h = handedFor(pc, e.state, same, room);

@@ -200,7 +200,7 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
         setReason(c, EXIT_LINK, reinterpret_cast<uintptr_t>(site));
         jumpToExit(c);
         handOverNormalize(state);
-        c.exits.push_back(ExitSite{site, stubAt, spillJump, state});
+        c.exits.push_back(ExitSite{site, stubAt, spillJump, state, false});
     });
 }
 
@@ -393,6 +393,16 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) 
     }
 }
 
+// Whether pc lies among the words of a valid ordinary block that starts
+// before it.
+bool startsInsideBlock(uint64_t pc) {
+    for (uint32_t k = 1; k < kMaxBlockWords && pc >= 4 * k; ++k) {
+        const int32_t id = blockAt(pc - 4 * k);
+        if (id >= 0 && block(id).valid && block(id).endPc > pc) return true;
+    }
+    return false;
+}
+
 // Makes room for a block: a cache with less left than a block may need is
 // emptied whole. False when even an empty one has too little.
 bool roomForBlock() {
@@ -529,7 +539,16 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
         if (ok) cacheAdvance(start + g.getSize());
         cacheWritableRange(start, room, false);
         if (ok) {
-            for (const ExitSite& e : exits) noteExitSite(e);
+            // A block that starts among the words of another is entered by
+            // the dispatcher, as a rule where a batch ended inside that one:
+            // its exits lead on into the successors' ordinary translations
+            // rather than into new ones for the states such a start leaves,
+            // one set for every place a batch can end.
+            const bool plain = !handed && startsInsideBlock(pc);
+            for (ExitSite& e : exits) {
+                e.plain = plain;
+                noteExitSite(e);
+            }
             return addBlock(pc, plan.back().pc + 4, start, handed);
         }
         Xbyak::ClearError();

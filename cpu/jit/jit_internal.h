@@ -206,6 +206,9 @@ struct ExitSite {
     uint8_t* stub;
     uint8_t* spillJump;
     HandOver state;
+    // Linked through the write-back only (see buildBlock): the exit hands
+    // nothing over, so that no translation is built for its state.
+    bool plain;
 };
 // Keeps the exits of a block just emitted (forgotten with every block at a
 // flush).

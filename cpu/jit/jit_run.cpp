@@ -15,8 +15,8 @@ bool leaveBatch = false;
 // How often each countdown gate not yet pointed at its countdown has led
 // back here. A block the batch's end cuts once or twice (code run while a
 // program starts) leaves its steps to the stepper; one it keeps cutting, as
-// a loop does, gets its countdown. Forgotten at a flush, which takes the
-// gates with it.
+// a loop does, gets its countdown. Forgotten at a flush and with a new
+// table, which take the gates with them.
 std::unordered_map<const uint8_t*, uint32_t> gateSightings;
 uint64_t gateFlushes = 0;
 
@@ -109,7 +109,10 @@ __attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)(
     MipsCodeWritten = jit::noteCodeWritten;
     // The table is rebuilt only when a program is loaded, and its generation
     // moves each time: the full comparison waits for that.
-    if (MipsDecodedTableGeneration != jit::table.range.generation) jit::syncTable();
+    if (MipsDecodedTableGeneration != jit::table.range.generation) {
+        jit::syncTable();
+        gateSightings.clear();
+    }
     while (steps > 0) {
         // Once paused, the batch goes on in the stepper, as it would have.
         if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
