@@ -52,12 +52,10 @@ bool emitRoutines() {
     g.mov(r12, rsi);
     g.mov(rax, reinterpret_cast<uintptr_t>(&MipsMemory));
     g.mov(r13, qword[rax]);
-    g.mov(r15, qword[rbx + OFF_IC]);
     g.jmp(rdi);
     g.align(16);
     exitRoutine = g.getCurr();
     g.mov(qword[rtAt(offsetof(Runtime, stepsLeft))], r12);
-    g.mov(qword[rbx + OFF_IC], r15);
     g.add(rsp, 8);
     g.pop(r15);
     g.pop(r14);

@@ -158,9 +158,11 @@ bool reg64(Ctx& c, const Insn& in, const Where&) {
         return true;
     }
     // Bitwise operations of two sign-extended values are the sign extension
-    // of the operation on their low words: done in 32 bits, left narrow.
+    // of the operation on their low words: with a narrow operand, done in 32
+    // bits and left narrow; else in 64 bits, sign-extended all the same.
     const bool bitwise = O != Op::Add && O != Op::Sub;
-    const bool low = bitwise && isSext(c, d.rs) && isSext(c, d.rt);
+    const bool sext = bitwise && isSext(c, d.rs) && isSext(c, d.rt);
+    const bool low = sext && (isNarrow(c, d.rs) || isNarrow(c, d.rt));
     const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
     const Xbyak::Reg64 b = low ? lowOperand(c, d.rt, rdx) : operand(c, d.rt, rdx);
     const bool known = bitwise && isKnown(c, d.rs) && isKnown(c, d.rt);
@@ -177,8 +179,9 @@ bool reg64(Ctx& c, const Insn& in, const Where&) {
         c.g.mov(h, rcx);
     }
     if (low) setNarrow(c, d.rd);
+    else setSext(c, d.rd, sext);
     // Bitwise operations of two uniform upper words give a uniform one.
-    setKnown(c, d.rd, known || low);
+    setKnown(c, d.rd, known || sext);
     return true;
 }
 
@@ -200,8 +203,10 @@ bool imm64(Ctx& c, const Insn& in, const Where&) {
         return true;
     }
     // ANDI with such an immediate clears bits 31-63 whatever rs holds; ORI
-    // and XORI keep those of rs, so a sign-extended rs stays one.
-    const bool low = bitwise && fitsLowWord(d.imm) && (O == Op::And || isSext(c, d.rs));
+    // and XORI keep those of rs, so a sign-extended rs stays one (in 64 bits
+    // unless rs is narrow).
+    const bool low = bitwise && fitsLowWord(d.imm) && (O == Op::And || isNarrow(c, d.rs));
+    const bool sext = low || (bitwise && fitsLowWord(d.imm) && isSext(c, d.rs));
     const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
     // ANDI clears bits 16-63; ORI and XORI keep those of rs.
     const bool known = O == Op::And || (bitwise && isKnown(c, d.rs));
@@ -214,8 +219,9 @@ bool imm64(Ctx& c, const Insn& in, const Where&) {
     } else {
         if (h.getIdx() != a.getIdx()) g.mov(h, a);
         applyImm(c, O, h, uint32_t(d.imm));
+        setSext(c, d.rt, sext);
     }
-    setKnown(c, d.rt, known);
+    setKnown(c, d.rt, known || sext);
     return true;
 }
 
@@ -410,13 +416,15 @@ bool eDSRLV(Ctx& c, const Insn& in, const Where&) {
 
 // MOVZ / MOVN: rd keeps its value unless the condition holds, so its host
 // register is loaded first and counted as written either way. Two
-// sign-extended candidates move in 32 bits, the result left narrow.
+// sign-extended candidates, one of them narrow, move in 32 bits, the result
+// left narrow.
 template <bool IfZero>
 bool conditionalMove(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     auto& g = c.g;
-    const bool low = isSext(c, d.rd) && isSext(c, d.rs);
+    const bool sext = isSext(c, d.rd) && isSext(c, d.rs);
+    const bool low = sext && (isNarrow(c, d.rd) || isNarrow(c, d.rs));
     const bool known = isKnown(c, d.rs) && isKnown(c, d.rd);
     const Xbyak::Reg64 h = low ? lowReg(c, d.rd) : srcReg(c, d.rd);
     const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
@@ -439,8 +447,9 @@ bool conditionalMove(Ctx& c, const Insn& in, const Where&) {
     } else {
         if (IfZero) g.cmovz(h, a);
         else g.cmovnz(h, a);
+        setSext(c, d.rd, sext);
     }
-    setKnown(c, d.rd, known);
+    setKnown(c, d.rd, known || sext);
     return true;
 }
 
@@ -455,7 +464,7 @@ bool moveFromHiLo(Ctx& c, const Insn& in, const Where&) {
 }
 
 // MULT and MULTU: the low words multiplied into edx:eax, whose halves are
-// LO and HI, both left narrow; rd = LO unless rd is r0.
+// LO and HI; rd = LO unless rd is r0.
 template <bool Signed>
 bool multiply(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
@@ -467,10 +476,10 @@ bool multiply(Ctx& c, const Insn& in, const Where& w) {
     if (a.getIdx() != rax.getIdx()) g.mov(eax, a.cvt32());
     if (Signed) g.imul(b.cvt32());
     else g.mul(b.cvt32());
-    g.mov(dstReg(c, GPR_LO).cvt32(), eax);
-    setNarrow(c, GPR_LO);
-    g.mov(dstReg(c, GPR_HI).cvt32(), edx);
-    setNarrow(c, GPR_HI);
+    g.movsxd(dstReg(c, GPR_LO), eax);
+    setSext(c, GPR_LO, true);
+    g.movsxd(dstReg(c, GPR_HI), edx);
+    setSext(c, GPR_HI, true);
     copyGpr(c, d.rd, GPR_LO);
     setKnown(c, GPR_LO, true);
     setKnown(c, GPR_HI, true);

@@ -48,6 +48,27 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
             if (cond == Cond::Ne) g.jmp(notTaken, N);   // r0 == r0
             return;
         }
+        if (cond == Cond::Ne && isSext(c, x) != isSext(c, y) && (isNarrow(c, x) || isNarrow(c, y))) {
+            // A narrow value against one not known to be sign-extended: low
+            // words that differ settle it, and only where they agree is the
+            // other one's upper word looked at (out of line, as a loop's
+            // last pass does it), so the narrow one stays as it is.
+            const uint32_t s = isSext(c, x) ? x : y, u = isSext(c, x) ? y : x;
+            const Xbyak::Reg64 a = lowReg(c, s), b = srcReg(c, u);
+            Xbyak::Label& lowEqual = c.label();
+            Xbyak::Label& differ = c.label();
+            g.cmp(a.cvt32(), b.cvt32());
+            g.je(lowEqual, N);
+            g.L(differ);
+            c.cold.push_back([&c, &lowEqual, &differ, &notTaken, b] {
+                c.g.L(lowEqual);
+                c.g.movsxd(rax, b.cvt32());
+                c.g.cmp(rax, b);
+                c.g.je(notTaken, N);
+                c.g.jmp(differ, N);
+            });
+            return;
+        }
         if (isSext(c, x) && isSext(c, y)) {
             const Xbyak::Reg64 a = lowReg(c, x);
             if (y == 0) g.test(a.cvt32(), a.cvt32());
@@ -83,8 +104,6 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
     beginWord(c, c.names.empty() ? 0 : c.names.size() - 1);
-    c.eaxOffered = -1;
-    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, slot);
     const EmitFn f = nativeEmitter(slot.d->handler);
     if (f && f(c, slot, w)) {
@@ -120,7 +139,7 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         loop.recorded = true;
         loop.regs = c.regs;
         loop.known = c.known;
-        if (pending) g.add(r15, pending);
+        if (pending) emitCount(c, pending);
         emitStepsTaken(c, p);
         g.jmp(*loop.entry, Xbyak::CodeGenerator::T_NEAR);
         return;
@@ -133,7 +152,7 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         return;
     }
     emitReconcile(c, loop.regs);
-    if (pending) g.add(r15, pending);
+    if (pending) emitCount(c, pending);
     g.sub(r12d, p.steps);
     g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);
     g.add(r12d, p.bias);
@@ -191,8 +210,6 @@ struct Decision {
 Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
     const DecodedInstruction& d = *branch.d;
     beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
-    c.eaxOffered = -1;
-    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, branch);
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();

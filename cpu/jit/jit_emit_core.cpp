@@ -62,11 +62,10 @@ bool endsBlock(const DecodedInstruction& d) {
 
 }  // namespace
 
-// The count lives in r15 while translated code runs: pending words of the
-// path are added to it there, never to the record.
+// The words of the path not yet counted go into the record's count.
 void emitFlushCount(Ctx& c, PathState& p) {
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(r15, pending);
+    if (pending) emitCount(c, pending);
     p.flushed = p.instrs;
 }
 
@@ -79,7 +78,7 @@ void emitStepsTaken(Ctx& c, const PathState& p) {
 void emitAccount(Ctx& c, const PathState& p) {
     if (p.steps != p.bias) emitStepsTaken(c, p);
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(r15, pending);
+    if (pending) emitCount(c, pending);
 }
 
 void emitLastExecuted(Ctx& c, const Insn& insn) {
@@ -170,7 +169,7 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
 // it itself, or, when the batch is too short for it, the stepper does.
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target) {
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(r15, pending);
+    if (pending) emitCount(c, pending);
     emitStepsTaken(c, p);
     // Steps left: on through the patchable jump; none: the batch is done.
     uint8_t* site = const_cast<uint8_t*>(c.g.getCurr());
@@ -209,7 +208,7 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
 void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last) {
     emitSpill(c);
     const uint32_t pending = p.instrs - p.flushed;
-    if (pending) c.g.add(r15, pending);
+    if (pending) emitCount(c, pending);
     emitStepsTaken(c, p);
     Xbyak::Label& dynamic = c.label();
     Xbyak::Label& batchDone = c.label();
@@ -253,7 +252,7 @@ void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, 
         emitCallExecutor(c, insn, p);
         emitChecksAfterCall(c, w, p);
         // The straight line still holds these as not yet counted.
-        if (flushed) c.g.sub(r15, flushed);
+        if (flushed) emitCount(c, -int32_t(flushed));
         emitReload(c, atJoin);
         c.g.jmp(join, Xbyak::CodeGenerator::T_NEAR);
     });
@@ -272,8 +271,6 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
     const Where w{in.pc, in.pc + 4, false, false, 0};
     c.path.steps += 1;
     beginWord(c, k);
-    c.eaxOffered = in.ramWord == in.d->word ? c.eaxHolds : -1;   // the stale message's call takes eax
-    c.eaxHolds = -1;
     emitStaleMessageIfAny(c, in);
     const EmitFn f = nativeEmitter(in.d->handler);
     if (f && f(c, in, w)) {
@@ -290,7 +287,6 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
 // The block's words in order, its branch last; `loop` as for emitBranch.
 void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
-    c.eaxHolds = -1;   // a straight line may be entered by a jump
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
         const bool last = !branch && k + 1 == straight;
@@ -324,7 +320,6 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
     regsReset(c.regs);
     c.known = 1;
     c.path = PathState{0, 0, 0, 0};
-    c.eaxHolds = -1;
     const uint64_t startPc = plan[0].pc;
     Xbyak::Label& none = c.label();
     g.test(r12d, r12d);

@@ -11,7 +11,7 @@ namespace {
 
 // A call out may lose the caller-saved ones and change any guest register:
 // the cache is written back before and forgotten or reloaded after.
-const Xbyak::Reg64 kPool[kPoolSize] = {rsi, rdi, r8, r9, r10, r11, rbp, r14};
+const Xbyak::Reg64 kPool[kPoolSize] = {rsi, rdi, r8, r9, r10, r11, rbp, r14, r15};
 
 Xbyak::Address home(uint32_t r) { return Xbyak::util::qword[rbx + gprOffset(r)]; }
 
@@ -202,16 +202,13 @@ void copyGpr(Ctx& c, uint32_t rd, uint32_t rs) {
         setSext(c, rd, true);
         return;
     }
+    // A narrow source is extended on the way, for the same one instruction.
     const Xbyak::Reg64 v = lowReg(c, rs);
     const bool narrow = isNarrow(c, rs), sext = isSext(c, rs);
     const Xbyak::Reg64 h = dstReg(c, rd);
-    if (narrow) {
-        c.g.mov(h.cvt32(), v.cvt32());
-        setNarrow(c, rd);
-    } else {
-        c.g.mov(h, v);
-        setSext(c, rd, sext);
-    }
+    if (narrow) c.g.movsxd(h, v.cvt32());
+    else c.g.mov(h, v);
+    setSext(c, rd, sext);
 }
 
 // A narrow register is extended in place before it is stored: its value is
@@ -318,14 +315,8 @@ void emitRehome(Ctx& c, const RegCache& to) {
     s = to;
 }
 
-void emitBeforeCall(Ctx& c) {
-    emitSpill(c);
-    c.g.mov(qword[rbx + OFF_IC], r15);
-}
+void emitBeforeCall(Ctx& c) { emitSpill(c); }
 
-void emitAfterCall(Ctx& c) {
-    c.g.mov(r15, qword[rbx + OFF_IC]);
-    regsReset(c.regs);
-}
+void emitAfterCall(Ctx& c) { regsReset(c.regs); }
 
 }  // namespace jit

@@ -46,11 +46,11 @@ inline Xbyak::RegExp rtAt(size_t field) { return Xbyak::util::rbx + (rtDistance 
 
 // Host registers while translated code runs.
 //   rbx  the CPU record         r12  steps left in the batch
-//   r13  main RAM               r15  instructionCount (the record's copy is
-//                                    written at calls out and at the exit)
-//   rsi, rdi, r8-r11, rbp, r14  guest registers (see RegCache)
+//   r13  main RAM
+//   rsi, rdi, r8-r11, rbp, r14, r15  guest registers (see RegCache)
 //   rax, rcx, rdx     scratch
-// Only the fixed ones survive a call out.
+// Only the fixed ones survive a call out. instructionCount stays in the
+// record: a path adds its words there at once (emitCount).
 
 // Offsets into the CPU record.
 constexpr int32_t OFF_GPR = int32_t(offsetof(MipsCpuRecord, gpr));
@@ -170,7 +170,7 @@ struct Where {
 // `sext` records guest registers whose value is known to be the sign
 // extension of its low word (every narrow one is), cached or not: on those
 // the 32-bit compare gives what the 64-bit one would.
-constexpr int kPoolSize = 8;
+constexpr int kPoolSize = 9;
 constexpr int kGuestRegs = 34;
 struct RegCache {
     std::array<int8_t, kGuestRegs> slotOf;   // pool slot of guest r, -1 none
@@ -222,13 +222,6 @@ struct Ctx {
     // zeros or all ones here, so that the word test of the 32-bit forms can
     // be left out: what the block itself wrote since its start.
     uint64_t known = 0;
-    // eax holds bits 0-31 of this guest register as the instruction before
-    // left it (-1: nothing): the next one may take a 32-bit operand or an
-    // address from there, a step shorter than from its extended copy. Set by
-    // an emitter at its end, offered to the next word of the same straight
-    // line only.
-    int32_t eaxHolds = -1;
-    int32_t eaxOffered = -1;
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
     std::vector<ExitSite> exits;              // its linkable exits, kept once the block is done
@@ -312,6 +305,8 @@ void emitBeforeCall(Ctx& c);
 void emitAfterCall(Ctx& c);
 
 // Shared pieces (jit_emit_core.cpp).
+// instructionCount += n, in the CPU record.
+inline void emitCount(Ctx& c, int32_t n) { c.g.add(c.g.qword[Xbyak::util::rbx + OFF_IC], n); }
 void emitFlushCount(Ctx& c, PathState& p);
 void emitAccount(Ctx& c, const PathState& p);
 // r12 = the steps left after the path's steps, flags set by the result.

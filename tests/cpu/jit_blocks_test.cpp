@@ -233,7 +233,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
         countedLoop(7, "a loop of 7 passes, four a round after the first, left from the second of its last round"),
         countedLoop(8, "a loop of 8 passes, four a round after the first, left from the third of its last round"),
         countedLoop(9, "a loop of 9 passes, four a round after the first, left from the fourth of its last round"),
-        {"a word's result taken from where the word before left it",
+        {"32-bit results used at once as operands, an address and a stored word",
          kProgram,
          {I(LUI, 0, 2, 0x0010), I(ADDIU, 2, 1, 0x0800), R(ADDU, 0, 1, 3), I(ADDIU, 0, 6, 1), R(0, 0, 6, 6, 2),
           R(ADDU, 2, 6, 7), I(LW, 7, 8, 0), R(35, 0, 1, 4), R(ADDU, 1, 1, 5), I(SW, 5, 5, 0),
@@ -335,6 +335,25 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[11].lo, 1u);
              EXPECT_EQ(o.cpu.gpr[9].lo, 1u);   // r1 != r2: not taken
              EXPECT_EQ(o.cpu.pc, kProgram + 52);
+         }},
+        {"BNE of a 32-bit result against registers not known to be sign-extended, their low words equal",
+         kProgram,
+         {I(ORI, 0, 1, 0x8000), R(DSLL, 0, 1, 1, 16), I(ADDIU, 1, 2, 0), I(BNE, 2, 1, Off(kProgram + 12, kProgram + 24)),
+          I(ADDIU, 3, 3, 1), I(ADDIU, 4, 4, 1), R(DSLLV, 0, 2, 5), I(ADDIU, 2, 7, 0),
+          I(BNE, 7, 5, Off(kProgram + 32, kProgram + 48)), I(ADDIU, 9, 9, 1), I(ADDIU, 8, 8, 1),
+          I(BEQ, 0, 0, Off(kProgram + 44, kProgram + 44)), NOPW, I(ADDIU, 10, 10, 1),
+          I(BEQ, 0, 0, Off(kProgram + 52, kProgram + 52)), NOPW},
+         20,
+         [](const Outcome& o) {
+             // r2 = the extension of r1 = 0x0000000080000000: they differ.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0u);
+             // r5, written by a call out, is r2 again: equal, not taken.
+             EXPECT_EQ(o.cpu.gpr[5].lo, kWrapped);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[8].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[10].lo, 0u);
+             EXPECT_EQ(o.cpu.pc, kProgram + 44);
          }},
         {"multiply halves kept as 32-bit values, read whole",
          kProgram,
