@@ -416,7 +416,7 @@ bool roomForBlock() {
 
 // A block; with `handed`, one entered in the state a linked predecessor
 // hands over.
-int32_t buildBlock(uint64_t pc, const HandOver* handed) {
+int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
     std::vector<Insn> plan;
     const BranchInfo* branch = nullptr;
     planBlock(pc, plan, branch);
@@ -539,12 +539,12 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
         if (ok) cacheAdvance(start + g.getSize());
         cacheWritableRange(start, room, false);
         if (ok) {
-            // A block that starts among the words of another is entered by
-            // the dispatcher, as a rule where a batch ended inside that one:
-            // its exits lead on into the successors' ordinary translations
-            // rather than into new ones for the states such a start leaves,
-            // one set for every place a batch can end.
-            const bool plain = !handed && startsInsideBlock(pc);
+            // A block the dispatcher enters among the words of another (where
+            // a batch ended inside that one) leads on into its successors'
+            // ordinary translations rather than into new ones for the states
+            // it leaves, one set for every place a batch can end. A loop head
+            // inside a block, reached by the loop's branch, is not one.
+            const bool plain = batchStart && startsInsideBlock(pc);
             for (ExitSite& e : exits) {
                 e.plain = plain;
                 noteExitSite(e);
@@ -558,7 +558,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed) {
 
 }  // namespace
 
-int32_t compileBlock(uint64_t pc) { return buildBlock(pc, nullptr); }
+int32_t compileBlock(uint64_t pc, bool batchStart) { return buildBlock(pc, nullptr, batchStart); }
 
 const uint8_t* compileCountdown(uint64_t pc) {
     std::vector<Insn> plan;
@@ -588,7 +588,7 @@ const uint8_t* compileCountdown(uint64_t pc) {
     return ok ? start : nullptr;
 }
 
-int32_t compileHanded(uint64_t pc, const HandOver& state) { return buildBlock(pc, &state); }
+int32_t compileHanded(uint64_t pc, const HandOver& state) { return buildBlock(pc, &state, false); }
 
 uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* target) {
     constexpr size_t kRoom = 1024;

@@ -372,7 +372,9 @@ uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 
 // Builds and emits the block starting at pc; the block's index, or -1 when
 // pc starts nothing the recompiler can run (the step is then interpreted).
-int32_t compileBlock(uint64_t pc);
+// `batchStart`: the dispatcher is to enter it where a batch starts (see
+// buildBlock), not at the end of a link.
+int32_t compileBlock(uint64_t pc, bool batchStart = false);
 // The same for a block entered from a linked exit that hands over `state`.
 int32_t compileHanded(uint64_t pc, const HandOver& state);
 // The countdown of the block at pc (see emitCountdown), built apart and

@@ -134,7 +134,7 @@ __attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)(
         const int64_t word = jit::wordIndex(MipsCpu.pc);
         const uint8_t* entry = word >= 0 ? jit::table.entryOfWord[size_t(word)] : nullptr;
         if (!entry) {
-            const int32_t id = jit::compileBlock(MipsCpu.pc);
+            const int32_t id = jit::compileBlock(MipsCpu.pc, true);
             if (id < 0) {
                 ++jit::stats.interpretedSteps;
                 interpreterStep();
