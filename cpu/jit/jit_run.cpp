@@ -62,7 +62,10 @@ bool mapped = false;
 // What the dispatcher does once translated code has come back: links the
 // exit to its successor, builds a countdown a batch keeps needing, or hands
 // the rest of the batch to the stepper. False when the batch is done.
-bool afterExit(uint32_t& steps, void (*interpreterStep)(), uint64_t flushesBefore) {
+bool afterExit(uint32_t& steps, void (*interpreterStep)()) {
+    // Translated code never empties the cache (only building here does):
+    // the count is the one the exit left.
+    const uint64_t flushesBefore = jit::stats.flushes;
     steps = uint32_t(rt.stepsLeft);
     switch (rt.reason) {
     case jit::EXIT_LINK: {
@@ -141,9 +144,8 @@ __attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)(
             entry = jit::block(id).entry;
         }
         rt.breakRequested = 0;
-        const uint64_t flushesBefore = jit::stats.flushes;
         jit::cacheEnter(entry, steps);
-        if (!afterExit(steps, interpreterStep, flushesBefore)) return;
+        if (!afterExit(steps, interpreterStep)) return;
     }
 }
 
@@ -156,16 +158,17 @@ __attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)(
 // runBatch's.
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {
     leaveBatch = false;   // a request made outside a batch is not for this one
+    // The table holds no words until runBatch, having mapped the cache,
+    // follows the stepper's.
     const jit::Table& t = jit::table;
     const uint64_t offset = MipsCpu.pc - t.range.start;
-    const bool usual = mapped && steps > 0 && MipsMemory && MipsCpu.runMode == 0 && !SyscallHandlerRunning() &&
+    const bool usual = steps > 0 && MipsMemory && MipsCpu.runMode == 0 && !SyscallHandlerRunning() &&
                        MipsDecodedTableGeneration == t.range.generation && (offset & 3) == 0 &&
-                       (offset >> 2) < t.range.count && t.range.records;
+                       (offset >> 2) < t.range.count;
     const uint8_t* entry = usual ? t.entryOfWord[size_t(offset >> 2)] : nullptr;
     if (__builtin_expect(!entry, 0)) return runBatch(steps, interpreterStep);
     rt.breakRequested = 0;
-    const uint64_t flushesBefore = jit::stats.flushes;
     jit::cacheEnter(entry, steps);
     if (__builtin_expect(rt.reason == jit::EXIT_REST && rt.stepsLeft == 0, 1)) return;
-    if (afterExit(steps, interpreterStep, flushesBefore)) runBatch(steps, interpreterStep);
+    if (afterExit(steps, interpreterStep)) runBatch(steps, interpreterStep);
 }
