@@ -464,6 +464,23 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[2].lo, 5u);
          },
          kRepeatRuns, 0},
+        // A block cut by every batch's end, seen fewer times than it takes to
+        // get its countdown; then the same program loaded again, as a new
+        // table: its blocks, gates and what was seen of them start afresh.
+        {"a batch ending inside a block seen a few times: the stepper runs its steps",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW},
+         5,
+         [](const Outcome& o) { EXPECT_EQ(o.cpu.gpr[1].lo, 5u); },
+         JIT_COUNTDOWN_SIGHTINGS - 1, 5},
+        {"the same program loaded again: its first batch end is seen for the first time",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
+          I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), Jump(J, kProgram), NOPW},
+         5,
+         [](const Outcome& o) { EXPECT_EQ(o.cpu.gpr[1].lo, 5u); },
+         1, 5},
         {"a batch ending after a loop's passes: the straight words and the branch translated",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 2, 2, 1), I(ADDIU, 3, 3, 1), I(BEQ, 0, 0, Off(kProgram + 12, kProgram)),
