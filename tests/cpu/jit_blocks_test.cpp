@@ -368,6 +368,23 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[6].lo, 1u);
          },
          kRepeatRuns},
+        {"a called block reached from four call sites, each leaving another 32-bit value narrow",
+         kProgram,
+         {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFF0), R(ADDU, 1, 0, 2), R(ADDU, 1, 0, 3), R(ADDU, 1, 0, 4),
+          I(ADDIU, 1, 1, 1), Jump(JAL, kProgram + 76), NOPW, I(ADDIU, 2, 2, 1), Jump(JAL, kProgram + 76), NOPW,
+          I(ADDIU, 3, 3, 1), Jump(JAL, kProgram + 76), NOPW, I(ADDIU, 4, 4, 1), Jump(JAL, kProgram + 76), NOPW,
+          Jump(J, kProgram + 20), NOPW, R(DSRL32, 0, 1, 7, 0), R(45, 8, 7, 8), R(DSRL32, 0, 4, 9, 0),
+          R(JR, 31, 0, 0), NOPW},
+         550,
+         [](const Outcome& o) {
+             // Twenty-five steps a pass: r1 passed 0x7FFFFFFF at the sixteenth,
+             // and the called block adds its upper word to r8 at each call
+             // and reads r4 whole, which the fourth call leaves narrow.
+             EXPECT_EQ(o.cpu.gpr[1].lo >> 32, 0xFFFFFFFFu);
+             EXPECT_EQ(o.cpu.gpr[4].lo >> 32, 0xFFFFFFFFu);
+             EXPECT_GT(o.cpu.gpr[8].lo, 0u);
+         },
+         kRepeatRuns},
         {"multiply halves kept as 32-bit values, read whole",
          kProgram,
          {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFFF), I(ADDIU, 0, 2, 0xFFFE), R(MULT, 1, 2, 0), R(MFHI, 0, 0, 3),
