@@ -355,6 +355,36 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[10].lo, 0u);
              EXPECT_EQ(o.cpu.pc, kProgram + 44);
          }},
+        {"a loop entered linked knowing more than its passes keep: r5 copies a word known uniform once only",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), Jump(J, kProgram + 12), NOPW, R(ADDU, 5, 6, 6), R(OR, 1, 0, 5), R(DSLL32, 0, 1, 1, 0),
+          I(ORI, 1, 1, 5), NOPW, NOPW, NOPW, NOPW, NOPW, NOPW, NOPW, NOPW, NOPW, NOPW, NOPW, NOPW,
+          I(BEQ, 0, 0, Off(kProgram + 76, kProgram + 12)), NOPW},
+         400,
+         [](const Outcome& o) {
+             // From the third pass on r5's upper word is not uniform: ADDU
+             // leaves r6 at the 1 the second pass added. (Eighteen words:
+             // one pass a round, each later one starting as the first left.)
+             EXPECT_EQ(o.cpu.gpr[6].lo, 1u);
+         },
+         kRepeatRuns},
+        {"a called block reached from four call sites, each leaving another 32-bit value narrow",
+         kProgram,
+         {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFF0), R(ADDU, 1, 0, 2), R(ADDU, 1, 0, 3), R(ADDU, 1, 0, 4),
+          I(ADDIU, 1, 1, 1), Jump(JAL, kProgram + 76), NOPW, I(ADDIU, 2, 2, 1), Jump(JAL, kProgram + 76), NOPW,
+          I(ADDIU, 3, 3, 1), Jump(JAL, kProgram + 76), NOPW, I(ADDIU, 4, 4, 1), Jump(JAL, kProgram + 76), NOPW,
+          Jump(J, kProgram + 20), NOPW, R(DSRL32, 0, 1, 7, 0), R(45, 8, 7, 8), R(DSRL32, 0, 4, 9, 0),
+          R(JR, 31, 0, 0), NOPW},
+         550,
+         [](const Outcome& o) {
+             // Twenty-five steps a pass: r1 passed 0x7FFFFFFF at the sixteenth,
+             // and the called block adds its upper word to r8 at each call
+             // and reads r4 whole, which the fourth call leaves narrow.
+             EXPECT_EQ(o.cpu.gpr[1].lo >> 32, 0xFFFFFFFFu);
+             EXPECT_EQ(o.cpu.gpr[4].lo >> 32, 0xFFFFFFFFu);
+             EXPECT_GT(o.cpu.gpr[8].lo, 0u);
+         },
+         kRepeatRuns},
         {"multiply halves kept as 32-bit values, read whole",
          kProgram,
          {I(LUI, 0, 1, 0x7FFF), I(ORI, 1, 1, 0xFFFF), I(ADDIU, 0, 2, 0xFFFE), R(MULT, 1, 2, 0), R(MFHI, 0, 0, 3),
