@@ -49,6 +49,16 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The word a test program left at this offset of the window.
+uint32_t wordAt(const Outcome& o, size_t offset) {
+    uint32_t w;
+    std::memcpy(&w, &o.ram[offset], 4);
+    return w;
+}
+
+// How often a stale decoded record was run (the message comes each time).
+size_t staleRuns(const Outcome& o) { return count(o.out, "Error : IndexPrefetch NOT CORRECT"); }
+
 struct EdgeCase {
     const char* what;
     uint32_t at;                        // where the words go
@@ -210,12 +220,10 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
           NOPW},
          200,
          [](const Outcome& o) {
-             uint32_t w;
-             std::memcpy(&w, &o.ram[32], 4);
-             EXPECT_EQ(w, I(ADDIU, 10, 10, 2));
+             EXPECT_EQ(wordAt(o, 32), I(ADDIU, 10, 10, 2));
              EXPECT_GT(o.cpu.gpr[10].lo, 10u);
              // The stale record still adds 1, with the message each time.
-             EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), o.cpu.gpr[10].lo);
+             EXPECT_EQ(staleRuns(o), o.cpu.gpr[10].lo);
          }},
         {"one block reached from more exit states than it gets translations for",
          kProgram,
@@ -406,11 +414,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
          60,
          [](const Outcome& o) {
              // The word now reads addiu r7,r7,2, the stale record still adds 1.
-             uint32_t w;
-             std::memcpy(&w, &o.ram[20], 4);
-             EXPECT_EQ(w, I(ADDIU, 7, 7, 2));
+             EXPECT_EQ(wordAt(o, 20), I(ADDIU, 7, 7, 2));
              EXPECT_GT(o.cpu.gpr[7].lo, 5u);
-             EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), o.cpu.gpr[7].lo);
+             EXPECT_EQ(staleRuns(o), o.cpu.gpr[7].lo);
          }},
         {"registers held in host registers across a call out, which reads and rewrites them",
          kProgram,
@@ -451,9 +457,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
           I(BEQ, 0, 0, Off(kProgram + 16, kProgram + 4)), I(ADDIU, 2, 2, 1)},
          41,
          [](const Outcome& o) {
-             uint32_t w;
-             std::memcpy(&w, &o.ram[0x800], 4);
-             EXPECT_EQ(w, 10u);   // one step for the LUI, then four a pass
+             EXPECT_EQ(wordAt(o, 0x800), 10u);   // one step for the LUI, then four a pass
              EXPECT_EQ(o.cpu.gpr[2].lo, 10u);
          }},
         {"a store into the running loop's own code while the loop holds dirty registers",
@@ -462,13 +466,11 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
           I(SW, 5, 6, 16), I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 12)), I(ADDIU, 9, 9, 1)},
          100,
          [](const Outcome& o) {
-             uint32_t w;
-             std::memcpy(&w, &o.ram[16], 4);
-             EXPECT_EQ(w, I(ADDIU, 8, 8, 3));
+             EXPECT_EQ(wordAt(o, 16), I(ADDIU, 8, 8, 3));
              EXPECT_GT(o.cpu.gpr[7].lo, 10u);
              EXPECT_EQ(o.cpu.gpr[9].lo, o.cpu.gpr[7].lo - (o.cpu.pc == kProgram + 12 ? 0 : 1));
              // The stale record still adds 2, with the message at each pass.
-             EXPECT_EQ(o.cpu.gpr[8].lo / 2, count(o.out, "Error : IndexPrefetch NOT CORRECT") + 1);
+             EXPECT_EQ(o.cpu.gpr[8].lo / 2, staleRuns(o) + 1);
          }},
         {"a batch ending inside a straight block runs its last steps translated",
          kProgram,
@@ -574,11 +576,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
           I(ADDIU, 7, 7, 1), I(ADDIU, 7, 7, 1), Jump(J, kProgram), NOPW},
          7,
          [](const Outcome& o) {
-             uint32_t w;
-             std::memcpy(&w, &o.ram[20], 4);
-             EXPECT_EQ(w, I(ADDIU, 7, 7, 2));
+             EXPECT_EQ(wordAt(o, 20), I(ADDIU, 7, 7, 2));
              EXPECT_EQ(o.cpu.gpr[7].lo, 2u);   // the stale record still adds 1
-             EXPECT_EQ(count(o.out, "Error : IndexPrefetch NOT CORRECT"), 1u);
+             EXPECT_EQ(staleRuns(o), 1u);
          },
          kRepeatRuns},
     };
