@@ -47,5 +47,6 @@ void traceNames(const char* mnemonic, const char* a, const char* b, const char* 
 void traceRsImm(const char* mnemonic);
 
 // The branch-delay model of a taken branch or jump: shows its line, runs the
-// delay slot as one nested step, then continues at target whatever the slot did.
+// delay slot as one nested step, then continues at target whatever the slot did
+// (a slot that faults pauses on the branch: the branch's own step puts pc back).
 void takeBranch(uint64_t target);

@@ -14,6 +14,7 @@ void MipsCpuPause(PauseKind kind, const char* name, uint32_t address) {
     MipsPause.address = address;
     MipsPause.call = uint32_t(MipsCpu.gpr[3].lo & 0xFF);
     MipsPause.status = MipsCpu.gpr[4].lo;
+    MipsPause.instructionCount = MipsCpu.instructionCount;
 }
 
 void MipsCpuClearPause() { MipsPause = MipsPauseRecord{}; }

@@ -25,6 +25,7 @@ struct MipsPauseRecord {
     uint32_t address;     // RefusedAccess: the guest address refused
     uint32_t call;        // KernelCall, Exit: the call number (bits 0-7 of v1)
     uint64_t status;      // Exit: a0, the program's status
+    uint64_t instructionCount;   // when it paused: tells the step that did
 };
 
 // The first pause since the CPU was last set running; later pauses in the
@@ -34,6 +35,11 @@ extern MipsPauseRecord MipsPause;
 // Pauses the CPU (runMode 1) and records why, unless a pause is recorded
 // already. `address` is the refused address for RefusedAccess.
 void MipsCpuPause(PauseKind kind, const char* name = nullptr, uint32_t address = 0);
+
+// True when the recorded pause is a fault of the instruction at its pc (not
+// the Exit call): the step is undone as far as pc goes, so that pc shows the
+// faulting instruction and running again repeats it.
+inline bool MipsPauseIsFault() { return MipsPause.kind != PauseKind::None && MipsPause.kind != PauseKind::Exit; }
 
 // Forgets the recorded pause: the CPU is about to run again.
 void MipsCpuClearPause();

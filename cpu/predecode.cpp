@@ -6,7 +6,11 @@
 
 namespace {
 
-DecodedInstruction& rec() { return MipsCpu.decodedTable[MipsCpu.decodeIndex]; }
+// The record being decoded, named by MipsCpuDecodeRecord for the pre-decoder
+// it calls.
+DecodedInstruction* decoding = nullptr;
+
+DecodedInstruction& rec() { return *decoding; }
 
 constexpr uint32_t fieldRs(uint32_t w) { return (w >> 21) & 31; }
 constexpr uint32_t fieldRt(uint32_t w) { return (w >> 16) & 31; }
@@ -462,3 +466,10 @@ void pPMTHL_LW() { threeReg<PMTHL_LW>(); }
 void pSubDispatch() { FinalRowOfWord(rec().word).pre(); }
 
 void pStoreExecutor() { rec().handler = FinalRowOfWord(rec().word).exec; }
+
+void MipsCpuDecodeRecord(DecodedInstruction& d, uint32_t word) {
+    d = DecodedInstruction{};
+    d.word = word;
+    decoding = &d;
+    FinalRowOfWord(word).pre();
+}

@@ -45,7 +45,7 @@ struct MipsCpuRecord {
     uint32_t codeSegment;       // which of the ranges is pre-decoded
     uint32_t decodeIndex;
     DecodedInstruction* currentDecoded;
-    DecodedInstruction* decodedTable;   // one record per word of the decoded range
+    DecodedInstruction* decodedTable;   // the records of the code segment's words
     uint32_t sa;                // shift-amount register: a bit count, 0-127
     uint32_t fpuAcc;            // FPU accumulator, the bits of a single
 };
@@ -56,15 +56,19 @@ constexpr int GPR_HI = 32;
 constexpr int GPR_LO = 33;
 
 // Pre-decodes every word of the program range `codeSegment` (the first one
-// when that names none).
+// when that names none); every other word of main RAM is decoded when it is
+// first executed.
 void MipsCpuPrefetchOpcode();
+// Fills `d` from `word`: clears it, then runs the word's pre-decoder on it.
+void MipsCpuDecodeRecord(DecodedInstruction& d, uint32_t word);
 // Executes one instruction (a taken branch runs its delay slot too).
 void MipsUpdateCpu();
 // Releases the decoded table and its records.
 void freeMemoryPrefetchOpcode();
 
-// The decoded table as the stepper holds it: records of consecutive words
-// side by side from the word at `start`. `generation` changes whenever the
+// The code segment decoded before the run, as the stepper holds it: records
+// of consecutive words side by side from the word at `start` (words
+// elsewhere have records too, made when they first run). `generation` changes whenever the
 // table is built or released, so that a holder of anything derived from the
 // records can tell its copy is stale.
 struct MipsDecodedRange {
@@ -79,7 +83,7 @@ MipsDecodedRange MipsCpuDecodedRange();
 extern uint64_t MipsDecodedTableGeneration;
 
 // The stepper's message for a word whose record no longer matches main RAM;
-// printed before the stale record executes, by whichever engine runs it.
+// printed once, when the word next runs, before it is decoded again.
 void MipsCpuReportStaleRecord();
 
 // Trace and register views.

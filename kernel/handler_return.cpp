@@ -18,18 +18,18 @@ void endHandler() {
 
 }  // namespace
 
-void SyscallHandlerReturnCheck() {
-    if (Ps2Bios.runningHandler != 5) return;
-    const DmacHandler& h5 = DmaState.dmacHandler[5];
-    if (MipsCpu.pc >= h5.start && MipsCpu.pc < uint64_t(h5.end)) return;
-    endHandler();
-}
-
 // The handler was entered with the ra of the kernel call, so its own return
-// jumps there. Ending it at that very instruction keeps the program's code
-// after the return address from running with the handler's registers until
-// the turn ends (a jump to main's caller would even reach Exit). Calls the
-// handler makes return inside it and do not end it.
+// jumps there: it ends when execution reaches that address, however far its
+// calls lead from its own code, and not before. Ending it at that very
+// instruction keeps the program's code after the return address from running
+// with the handler's registers (a jump to main's caller would even reach
+// Exit).
 void SyscallHandlerStepCheck() {
     if (MipsCpu.pc == Ps2Bios.savedRegs[31].lo) endHandler();
+}
+
+// Between batches: the same check, for a handler whose return the batch's
+// last step made.
+void SyscallHandlerReturnCheck() {
+    if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
 }

@@ -10,8 +10,9 @@ using SyscallFunction = void (*)();
 extern const std::array<SyscallFunction, 256> syscall_fct;
 extern const std::array<const char*, 256> debug_syscall;
 
-// Once per run-procedure turn: ends a channel-5 handler whose pc has left its
-// code and resumes the guest after the kernel call that started it.
+// Once per run-procedure turn: ends a channel-5 handler that has returned to
+// the address it was started with, and resumes the guest after the kernel
+// call that started it.
 void SyscallHandlerReturnCheck();
 
 // After each instruction while a handler runs: ends it as soon as it has

@@ -131,8 +131,8 @@ void taGUI_ZolvProc() {
         if (debug_op == 0 && zolvCpuEngine == ZOLV_CPU_RECOMPILER && !SyscallHandlerRunning()) {
             JitRunSteps(1000, stepCpu);
         } else if (debug_op == 0) {
-            for (int round = 0; round < 50; round++)
-                for (int i = 0; i < 20; i++) stepCpu();
+            // The batch ends at the step that paused: nothing after it runs.
+            for (int i = 0; i < 1000 && MipsCpu.runMode == 0; i++) stepCpu();
         } else {
             stepCpu();
         }

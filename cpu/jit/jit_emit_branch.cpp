@@ -104,7 +104,6 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
     beginWord(c, c.names.empty() ? 0 : c.names.size() - 1);
-    emitStaleMessageIfAny(c, slot);
     const EmitFn f = nativeEmitter(slot.d->handler);
     if (f && f(c, slot, w)) {
         c.path.instrs += 1;
@@ -210,7 +209,6 @@ struct Decision {
 Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
     const DecodedInstruction& d = *branch.d;
     beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
-    emitStaleMessageIfAny(c, branch);
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();
     emitCondition(c, b.cond, d, notTaken);

@@ -101,14 +101,6 @@ void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p) {
     p.instrs += 1;
 }
 
-void emitStaleMessageIfAny(Ctx& c, const Insn& insn) {
-    if (insn.ramWord == insn.d->word) return;
-    emitBeforeCall(c);
-    c.g.mov(rax, reinterpret_cast<uintptr_t>(&MipsCpuReportStaleRecord));
-    c.g.call(rax);
-    emitAfterCall(c);
-}
-
 void emitSetPcToTarget(Ctx& c, const Where& w) {
     if (w.targetSaved) {
         c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
@@ -271,7 +263,6 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
     const Where w{in.pc, in.pc + 4, false, false, 0};
     c.path.steps += 1;
     beginWord(c, k);
-    emitStaleMessageIfAny(c, in);
     const EmitFn f = nativeEmitter(in.d->handler);
     if (f && f(c, in, w)) {
         c.path.instrs += 1;
@@ -368,13 +359,16 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) 
     plan.clear();
     branch = nullptr;
     if (wordIndex(pc) < 0 || !MipsMemory) return;
+    // A word the program rewrote since it was decoded is left to the
+    // stepper, which decodes it again (and says so) before it runs: the
+    // block ends before it.
     auto insnAt = [](uint64_t at, Insn& out) {
         const int64_t i = wordIndex(at);
         if (i < 0) return false;
         uint32_t word;
         std::memcpy(&word, MipsMemory + at, 4);
         out = Insn{at, &table.range.records[i], word};
-        return true;
+        return word == out.d->word;
     };
     for (uint32_t k = 0; k < kMaxBlockWords; ++k) {
         Insn in;

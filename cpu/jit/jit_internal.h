@@ -331,9 +331,6 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last);
 // the state at the join (c.regs when this is called) before it joins.
 void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
                   const RegCache& atBranch, uint64_t dirtyMask);
-// The stale-record message before a word whose record no longer matches
-// main RAM.
-void emitStaleMessageIfAny(Ctx& c, const Insn& insn);
 
 // The ALU, memory and branch groups.
 EmitFn aluEmitter(Executor e);

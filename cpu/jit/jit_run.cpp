@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include "cpu/jit/jit.h"
 #include "cpu/jit/jit_internal.h"
+#include "cpu/pause.h"
 #include "kernel/syscall.h"
 #include "memory/code_watch.h"
 #include "memory/r5900_memory.h"
@@ -28,9 +29,12 @@ bool countdownWanted(const uint8_t* gate) {
     return ++gateSightings[gate] >= JIT_COUNTDOWN_SIGHTINGS;
 }
 
+// Stops at the step that pauses the CPU: nothing after it runs.
 void interpret(uint32_t& steps, void (*step)()) {
-    jit::stats.interpretedSteps += steps;
-    for (; steps > 0; --steps) step();
+    for (; steps > 0 && MipsCpu.runMode == 0; --steps) {
+        ++jit::stats.interpretedSteps;
+        step();
+    }
 }
 
 }  // namespace
@@ -96,6 +100,10 @@ bool afterExit(uint32_t& steps, void (*interpreterStep)()) {
         break;
     }
     case jit::EXIT_PAUSED:
+        // The step that paused is done; one that faulted leaves pc on its
+        // instruction (on the branch, for a delay slot), as the stepper does.
+        if (MipsPauseIsFault()) MipsCpu.pc = rt.pauseStepPc;
+        return false;
     case jit::EXIT_REST: interpret(steps, interpreterStep); return false;
     default: break;
     }
@@ -117,8 +125,8 @@ __attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)(
         gateSightings.clear();
     }
     while (steps > 0) {
-        // Once paused, the batch goes on in the stepper, as it would have.
-        if (MipsCpu.runMode != 0) return interpret(steps, interpreterStep);
+        // The batch ends at the step that paused.
+        if (MipsCpu.runMode != 0) return;
         // A DMA-completion handler ends at the step that returns from it,
         // which the run procedure's stepper watches for.
         if (SyscallHandlerRunning()) {

@@ -146,11 +146,21 @@ TEST_F(BranchTest, DelaySlotTargetWinsOverWhatTheSlotDid) {
     EXPECT_EQ(MipsCpu.instructionCount, 3u);
 }
 
-TEST_F(BranchTest, PauseStubInTheDelaySlotStillLandsOnTheTarget) {
+// As the architecture reports a fault in a delay slot: pc on the branch, so
+// that running again takes the branch and its slot together.
+TEST_F(BranchTest, APauseInTheDelaySlotLeavesPcOnTheBranch) {
     Load({I(4, 0, 0, Off(kProgram, kProgram + 0x10)), R(13, 0, 0, 0) /* BREAK */, NOPW, NOPW, NOPW});
-    Step();
-    EXPECT_EQ(MipsCpu.runMode, 1);
-    EXPECT_EQ(MipsCpu.pc, kProgram + 0x10);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        MipsCpuClearPause();
+        MipsCpu.runMode = 0;
+        Step();
+        EXPECT_EQ(MipsCpu.runMode, 1);
+        EXPECT_EQ(MipsCpu.pc, kProgram);
+        EXPECT_EQ(MipsPause.kind, PauseKind::Breakpoint);
+        EXPECT_EQ(MipsPause.pc, kProgram + 4);
+        EXPECT_EQ(MipsCpu.instructionCount, 2u * run);
+    }
 }
 
 TEST_F(BranchTest, BranchesChainedInDelaySlotsStopAtADepth) {

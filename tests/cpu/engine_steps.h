@@ -10,7 +10,8 @@
 #include "support/capture.h"
 
 // `steps` steps from the CPU record as it is, through the recompiler's
-// dispatcher or one interpreter step at a time; what they printed.
+// dispatcher or one interpreter step at a time (ending at a pause, as the run
+// procedure's batch does); what they printed.
 inline std::string StepsPrinting(bool recompiler, uint32_t steps) {
     std::fflush(stdout);
     FILE* caught = std::tmpfile();
@@ -18,7 +19,7 @@ inline std::string StepsPrinting(bool recompiler, uint32_t steps) {
     dup2(fileno(caught), 1);
     if (recompiler) JitRunSteps(steps, MipsUpdateCpu);
     else
-        for (uint32_t i = 0; i < steps; ++i) MipsUpdateCpu();
+        for (uint32_t i = 0; i < steps && MipsCpu.runMode == 0; ++i) MipsUpdateCpu();
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);

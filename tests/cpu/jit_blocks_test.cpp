@@ -10,6 +10,7 @@
 #include "cpu/jit/jit.h"
 #include "cpu/pause.h"
 #include "cpu_fixture.h"
+#include "memory/code_watch.h"
 #include "engine_steps.h"
 
 namespace {
@@ -31,6 +32,16 @@ struct Outcome {
 Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const std::vector<uint8_t>& ram) {
     std::memcpy(&MipsCpu, &cpu, sizeof cpu);
     std::memcpy(MipsMemory + kProgram, ram.data(), ram.size());
+    // Words an earlier run rewrote are put back as a loader would: without
+    // the stale-word message, their translations and records made afresh.
+    for (uint32_t k = 0; k < kWindow / 4; ++k) {
+        DecodedInstruction& d = MipsCpu.decodedTable[k];
+        uint32_t word;
+        std::memcpy(&word, MipsMemory + kProgram + 4 * k, 4);
+        if (d.word == word) continue;
+        if (MipsCodeWritten) MipsCodeWritten(kProgram + 4 * k, 4);
+        MipsCpuDecodeRecord(d, word);
+    }
     MipsCpuClearPause();
     const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
     const std::string printed = StepsPrinting(recompiler, steps);
@@ -56,7 +67,8 @@ uint32_t wordAt(const Outcome& o, size_t offset) {
     return w;
 }
 
-// How often a stale decoded record was run (the message comes each time).
+// How often a rewritten word was decoded again (the message comes once per
+// rewriting, when the word next runs).
 size_t staleRuns(const Outcome& o) { return count(o.out, "Error : IndexPrefetch NOT CORRECT"); }
 
 struct EdgeCase {
@@ -167,7 +179,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[3].lo, 0u);
              EXPECT_EQ(o.cpu.gpr[4].lo, 10u);
          }},
-        {"a pause in a delay slot: the branch completes, the batch goes on",
+        {"a pause in a delay slot: the batch ends there, pc back on the branch",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(BEQ, 0, 0, Off(kProgram + 4, kProgram + 16)), BREAKW, NOPW, I(ADDIU, 5, 5, 1),
           Jump(J, kProgram + 16), NOPW},
@@ -176,7 +188,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.runMode, 1);
              EXPECT_EQ(o.pause.pc, kProgram + 8);
              EXPECT_EQ(o.pause.kind, PauseKind::Breakpoint);
-             EXPECT_GT(o.cpu.gpr[5].lo, 0u);
+             EXPECT_EQ(o.cpu.pc, kProgram + 4);
+             EXPECT_EQ(o.cpu.instructionCount, 3u);   // the ADDIU, the branch and its slot
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
          }},
         {"a failed word test: the destination stays, the block goes on after it",
          kProgram,
@@ -222,8 +236,11 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
          [](const Outcome& o) {
              EXPECT_EQ(wordAt(o, 32), I(ADDIU, 10, 10, 2));
              EXPECT_GT(o.cpu.gpr[10].lo, 10u);
-             // The stale record still adds 1, with the message each time.
-             EXPECT_EQ(staleRuns(o), o.cpu.gpr[10].lo);
+             // Each pass rewrites the word with what it holds already, so only
+             // the first rewriting changes it: one message, and every pass
+             // adds 2.
+             EXPECT_EQ(staleRuns(o), 1u);
+             EXPECT_EQ(o.cpu.gpr[10].lo % 2, 0u);
          }},
         {"one block reached from more exit states than it gets translations for",
          kProgram,
@@ -312,6 +329,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.runMode, 1);
              EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
              EXPECT_EQ(o.cpu.gpr[2].lo, kWrapped);
+             // The batch ends at the refused load, pc on it.
+             EXPECT_EQ(o.cpu.pc, kProgram + 12);
+             EXPECT_EQ(o.cpu.instructionCount, 4u);
          }},
         {"a loop counting across bit 31, its batch ending inside a pass",
          kProgram,
@@ -413,10 +433,11 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
           I(BEQ, 0, 0, Off(kProgram + 24, kProgram + 16)), NOPW},
          60,
          [](const Outcome& o) {
-             // The word now reads addiu r7,r7,2, the stale record still adds 1.
+             // The word now reads addiu r7,r7,2, and runs as it reads.
              EXPECT_EQ(wordAt(o, 20), I(ADDIU, 7, 7, 2));
-             EXPECT_GT(o.cpu.gpr[7].lo, 5u);
-             EXPECT_EQ(staleRuns(o), o.cpu.gpr[7].lo);
+             EXPECT_GT(o.cpu.gpr[7].lo, 10u);
+             EXPECT_EQ(o.cpu.gpr[7].lo % 2, 0u);
+             EXPECT_EQ(staleRuns(o), 1u);
          }},
         {"registers held in host registers across a call out, which reads and rewrites them",
          kProgram,
@@ -469,8 +490,11 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(wordAt(o, 16), I(ADDIU, 8, 8, 3));
              EXPECT_GT(o.cpu.gpr[7].lo, 10u);
              EXPECT_EQ(o.cpu.gpr[9].lo, o.cpu.gpr[7].lo - (o.cpu.pc == kProgram + 12 ? 0 : 1));
-             // The stale record still adds 2, with the message at each pass.
-             EXPECT_EQ(o.cpu.gpr[8].lo / 2, staleRuns(o) + 1);
+             // The first pass adds 2, every later one 3 as the word now
+             // reads; the message comes once.
+             EXPECT_EQ(staleRuns(o), 1u);
+             const uint64_t passes = o.cpu.gpr[7].lo - (o.cpu.pc == kProgram + 16 ? 1 : 0);
+             EXPECT_EQ(o.cpu.gpr[8].lo, 2 + 3 * (passes - 1));
          }},
         {"a batch ending inside a straight block runs its last steps translated",
          kProgram,
@@ -577,7 +601,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
          7,
          [](const Outcome& o) {
              EXPECT_EQ(wordAt(o, 20), I(ADDIU, 7, 7, 2));
-             EXPECT_EQ(o.cpu.gpr[7].lo, 2u);   // the stale record still adds 1
+             EXPECT_EQ(o.cpu.gpr[7].lo, 3u);   // the rewritten word adds 2
              EXPECT_EQ(staleRuns(o), 1u);
          },
          kRepeatRuns},

@@ -37,20 +37,21 @@ TEST_F(JitRunTails, ATranslatedBatchEndIsNotRunAfterItsWordsAreWritten) {
     ASSERT_EQ(JitGetStats().interpretedSteps, interpretedBefore) << "the batch end was not run translated";
     ASSERT_EQ(MipsCpu.gpr[1].lo, 5u * (kRuns + 1));
 
-    // Word 2 rewritten as a store of the program would rewrite it: the
-    // record still adds 1, and running it says that it is stale.
+    // Word 2 rewritten as a store of the program would rewrite it: the next
+    // batch runs it as it now reads, saying once that it was rewritten, and
+    // the one after runs translated again, without the message.
     const uint32_t rewritten = I(ADDIU, 1, 1, 2);
     std::memcpy(MipsMemory + kProgram + 8, &rewritten, 4);
     MipsNoteRamStore(kProgram + 8, 4);
 
     const uint64_t before = MipsCpu.gpr[1].lo;
-    const std::string recompiledOut = batchFromStart(true, 5);
-    const uint64_t recompiledR1 = MipsCpu.gpr[1].lo;
+    EXPECT_EQ(batchFromStart(true, 5), "Error : IndexPrefetch NOT CORRECT\n");
+    EXPECT_EQ(MipsCpu.gpr[1].lo, before + 6);
+    EXPECT_EQ(batchFromStart(true, 5), "");
+    EXPECT_EQ(MipsCpu.gpr[1].lo, before + 12);
     MipsCpu.gpr[1].lo = before;
-    const std::string interpretedOut = batchFromStart(false, 5);
-    EXPECT_NE(interpretedOut.find("Error : IndexPrefetch NOT CORRECT"), std::string::npos);
-    EXPECT_EQ(recompiledOut, interpretedOut);
-    EXPECT_EQ(recompiledR1, MipsCpu.gpr[1].lo);
+    EXPECT_EQ(batchFromStart(false, 5), "");
+    EXPECT_EQ(MipsCpu.gpr[1].lo, before + 6);
 }
 
 }  // namespace

@@ -107,17 +107,19 @@ TEST_F(PauseTest, ARefusedAccessPausesWithoutTheShell) {
         EXPECT_EQ(MipsCpu.runMode, 1);
         EXPECT_EQ(MipsPause.kind, PauseKind::RefusedAccess);
         EXPECT_EQ(MipsPause.address, c.address);
-        EXPECT_EQ(MipsCpu.pc, kProgram + 4) << "the instruction completes without its effect";
+        EXPECT_EQ(MipsCpu.pc, kProgram) << "pc stays on the refused instruction";
         freeMemoryPrefetchOpcode();
     }
     SetUpTestPanes();
 }
 
-TEST_F(PauseTest, LeavingTheProgramIsRecorded) {
-    Load({NOPW});
+TEST_F(PauseTest, LeavingGuestMemoryIsRecorded) {
+    Load({R(8, 9, 0, 0) /* jr t1 */, NOPW});
+    Reg(9) = MAIN_RAM_SIZE;
     Step(2);
     EXPECT_EQ(MipsPause.kind, PauseKind::OutsideProgram);
-    EXPECT_EQ(MipsPause.pc, kProgram + 4);
+    EXPECT_EQ(MipsPause.pc, MAIN_RAM_SIZE);
+    EXPECT_EQ(MipsCpu.instructionCount, 2u);
 }
 
 }  // namespace

@@ -129,24 +129,30 @@ TEST_F(PredecodeTest, BuildingPrintsOneProgressStepPerWord) {
               "Prefetch:Alloc Mem/Copy/Prefetch Opcodes \n\rDone:  1 %\rDone: 34 %\rDone: 67 %");
 }
 
-TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreNotDecoded) {
+// Words outside the segment are not decoded before the run, but run when
+// execution reaches them, as main RAM holds them then.
+TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreDecodedWhenReached) {
     PokeWord(kProgram, R(33, 0, 0, 8));
     MipsCpu.programStart[0] = kProgram;
     MipsCpu.programEnd[0] = kProgram + 7;  // one word and three stray bytes
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodeIndex, 1u);
+    PokeWord(kProgram + 4, I(9, 0, 9, 7));   // addiu t1,zero,7
     MipsCpu.pc = kProgram + 4;
     Step();
-    EXPECT_EQ(MipsCpu.runMode, 1) << "the stray bytes hold no instruction";
+    EXPECT_EQ(MipsCpu.runMode, 0);
+    EXPECT_EQ(Reg(9), 7u);
 
     SetUp();
     MipsCpu.programStart[0] = MipsCpu.programEnd[0] = kProgram;
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodedTable, nullptr);
+    PokeWord(kProgram, I(9, 0, 9, 5));
     MipsCpu.pc = kProgram;
     Step();
-    EXPECT_EQ(MipsCpu.runMode, 1);
-    EXPECT_EQ(MipsCpu.instructionCount, 0u);
+    EXPECT_EQ(MipsCpu.runMode, 0);
+    EXPECT_EQ(Reg(9), 5u);
+    EXPECT_EQ(MipsCpu.instructionCount, 1u);
 }
 
 TEST_F(PredecodeTest, RangeReachingPastMainRamIsCutAtItsEnd) {
@@ -172,8 +178,7 @@ TEST_F(PredecodeTest, ReleaseEmptiesTheTableAndMayBeRepeated) {
     freeMemoryPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodedTable, nullptr);
     freeMemoryPrefetchOpcode();
-    Step();
-    EXPECT_EQ(MipsCpu.runMode, 1);
+    EXPECT_EQ(MipsCpuDecodedRange().count, 0u);
     // Building again replaces the old table rather than adding to it.
     Load({NOPW});
     Load({R(33, 0, 0, 8), NOPW});

@@ -232,7 +232,7 @@ TEST_F(DmaKernelCalls, EnabledHandlerWithNothingAddedIsNotStarted) {
 }
 
 // From the request to the registers of the moment of the call coming back.
-TEST_F(DmaKernelCalls, HandlerStartsAtSifSetDmaAndEndsOnceItsPcLeavesIt) {
+TEST_F(DmaKernelCalls, HandlerStartsAtSifSetDmaAndEndsWhereItReturns) {
     putWord(0x200010, kJrRa);
     call(18, 5, 0x200000);
     MipsMemoryWrite(Quad{0x200000, 0}, DT_W, 0x1000E010, 0);   // D_STAT: channel 5's mask bit
@@ -249,10 +249,13 @@ TEST_F(DmaKernelCalls, HandlerStartsAtSifSetDmaAndEndsOnceItsPcLeavesIt) {
     EXPECT_EQ(Ps2Bios.runningHandler, 5);
     EXPECT_EQ(DmaState.dmacHandler[5].returnPc, kPc + 4);
 
-    // The handler's own work, then its pc inside its range: it still runs.
+    // The handler's own work, the functions it calls wherever they lie, and
+    // the word after its jr ra: it still runs. It ends on reaching the
+    // return address it was started with.
+    const uint64_t ra = MipsCpu.gpr[31].lo;
     for (int r = 2; r < 34; r++) MipsCpu.gpr[r] = {0xBAD, 0xBAD};
     const struct { uint64_t pc; bool ends; } steps[] = {
-        {0x200000, false}, {0x200010, false}, {0x1FFFFC, true},
+        {0x200000, false}, {0x200010, false}, {0x200014, false}, {0x1FFFFC, false}, {0x500000, false}, {ra, true},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.pc);
@@ -274,13 +277,6 @@ TEST_F(DmaKernelCalls, HandlerStartsAtSifSetDmaAndEndsOnceItsPcLeavesIt) {
     MipsCpu.pc = 0x1234;
     SyscallHandlerReturnCheck();
     EXPECT_EQ(MipsCpu.pc, 0x1234u);
-
-    // The delay slot after the handler's jr ra is outside it.
-    call(119, 0x300000, 1);
-    MipsCpu.pc = 0x200014;
-    testing::internal::CaptureStdout();
-    SyscallHandlerReturnCheck();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nEnd Handler\n");
 }
 
 TEST_F(DmaKernelCalls, NoHandlerRunningMeansNothingToEnd) {

@@ -114,7 +114,7 @@ TEST_F(CliUnattended, APauseIsNamedFromWhatItsPauserRecorded) {
     struct Outside { const char* what; uint64_t pc; const char* detail; };
     const Outside outside[] = {
         {"below main RAM's first window", 0x00000010, "paused outside guest memory"},
-        {"in RAM past the program", kPc + 0x100, "paused outside the decoded program"},
+        {"in RAM, not on a word", kPc + 0x102, "paused outside the decoded program"},
     };
     for (const Outside& c : outside) {
         SCOPED_TRACE(c.what);
@@ -146,24 +146,27 @@ TEST_F(CliUnattended, HeadlessRunEndsAtAPauseAWindowedOneDoesNot) {
 }
 
 TEST_F(CliUnattended, TheFirstPauseOfATurnDecidesTheOutcome) {
-    // A store the memory refuses, then the Exit call with status 0, on which
-    // a paused CPU spends the rest of its batch.
+    // A store the memory refuses, then the Exit call with status 0: the
+    // batch ends at the store, pc on it, and the call never runs.
     MipsCpu.gpr[3].lo = 4;
     MipsCpu.gpr[4].lo = 0;
     decodeWords({0xAC020010, 0x0000000C});   // sw v0,16(zero); syscall
     options({"--headless"});
+    const uint64_t count = MipsCpu.instructionCount;
     taGUI_ZolvProc();
     ASSERT_TRUE(ended());
-    EXPECT_EQ(MipsCpu.pc, kPc + 4);
+    EXPECT_EQ(MipsCpu.pc, kPc);
+    EXPECT_EQ(MipsCpu.instructionCount, count + 1);
     EXPECT_EQ(zolvUnattended.outcome.detail, "paused by the instruction at 0x00100040 (the log tells why)");
     ZolvUnattendedShutdownBegins();
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 125) << "a refused store is not a pass";
 
-    // The Exit call as the first pause keeps its status; the pause of the
-    // earlier run is forgotten once the CPU runs again.
+    // Run again from the Exit call: it decides with its status, and the
+    // pause of the earlier run is forgotten once the CPU runs again.
     zolvUnattended = ZolvUnattendedState{};
     ZolvGUI.IdleProc = taGUI_ZolvProc;
     MipsCpu.runMode = 0;
+    MipsCpu.pc = kPc + 4;
     MipsCpu.gpr[4].lo = 9;
     options({"--headless"});
     taGUI_ZolvProc();

@@ -68,7 +68,7 @@ uint8_t GuestLoad(const char* path) {
 uint64_t GuestRun(uint64_t limit) {
     const uint64_t before = MipsCpu.instructionCount;
     while (MipsCpu.runMode == 0 && MipsCpu.instructionCount - before < limit)
-        for (int i = 0; i < 1000; i++) MipsUpdateCpu();
+        for (int i = 0; i < 1000 && MipsCpu.runMode == 0; i++) MipsUpdateCpu();
     return MipsCpu.instructionCount - before;
 }
 

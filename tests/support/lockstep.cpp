@@ -58,7 +58,7 @@ void turnSteps(bool recompiler) {
     if (MipsCpu.runMode != 0) return;
     if (recompiler) JitRunSteps(kStepsPerTurn, step);
     else
-        for (uint32_t i = 0; i < kStepsPerTurn; ++i) step();
+        for (uint32_t i = 0; i < kStepsPerTurn && MipsCpu.runMode == 0; ++i) step();
 }
 
 std::string hex(uint64_t v) {
