@@ -231,10 +231,10 @@ TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
     }
 }
 
-// The CPU finishes its batch after a refused access, so these programs reach
-// their Exit call with status 0 before the turn ends; the refusal still
-// decides the run.
-TEST_F(E2E, ARefusedAccessFailsTheRunThoughTheProgramThenExitsWith0) {
+// A refused access ends the batch at once: the program never reaches the
+// Exit call after it, and pc is left on the refused instruction, on both
+// engines.
+TEST_F(E2E, ARefusedAccessStopsTheRunOnTheRefusedInstruction) {
     struct Case { const char* program; const char* marker; uint32_t offset; const char* logged; };
     const Case cases[] = {
         {"refused_store", "bad_store", 0, "Mem:Write:NEED SPECIAL HANDLE ADD :  10"},
@@ -243,14 +243,21 @@ TEST_F(E2E, ARefusedAccessFailsTheRunThoughTheProgramThenExitsWith0) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         REQUIRE_GUEST(guest(c.program));
-        const Outcome r = zolv({"--headless", guest(c.program)});
-        EXPECT_EQ(r.status, 125) << r.err;
         ElfSymbol at{};
         ASSERT_TRUE(FindElfSymbol(guest(c.program), c.marker, at));
-        EXPECT_NE(summaryOf(r).find("paused by the instruction at 0x" + hex8(at.address + c.offset)),
-                  std::string::npos)
-            << r.err;
-        EXPECT_TRUE(hasLine(r.outLines, c.logged)) << r.out;
+        const std::string faulting = "0x" + hex8(at.address + c.offset);
+        for (const char* engine : {"interpreter", "recompiler"}) {
+            SCOPED_TRACE(engine);
+            const Outcome r = zolv({"--headless", "--cpu", engine, guest(c.program)});
+            if (r.err.find("this build has no recompiler") != std::string::npos) continue;
+            EXPECT_EQ(r.status, 125) << r.err;
+            EXPECT_NE(summaryOf(r).find("paused by the instruction at " + faulting + " (the log tells why) at pc " +
+                                        faulting),
+                      std::string::npos)
+                << r.err;
+            EXPECT_TRUE(hasLine(r.outLines, c.logged)) << r.out;
+            EXPECT_EQ(std::count(r.outLines.begin(), r.outLines.end(), c.logged), 1) << r.out;
+        }
     }
 }
 
@@ -496,9 +503,33 @@ TEST_F(E2E, HelpAndVersion) {
     EXPECT_EQ(version.out, "zolv 0.4\n");
 }
 
+// Code written at run time (on the stack, as data, as the compiler's
+// trampolines) runs through every RAM window, and a rewritten word runs as
+// rewritten, with the message once per rewriting: the program's loop
+// rewrites one word 50 times.
+TEST_F(E2E, CodeTheProgramWritesRunsWhereverItLies) {
+    for (const char* program : {"code_anywhere", "code_anywhere_default_link"}) {
+        SCOPED_TRACE(program);
+        REQUIRE_GUEST(guest(program));
+        for (const char* engine : {"interpreter", "recompiler"}) {
+            SCOPED_TRACE(engine);
+            const Outcome r = zolv({"--headless", "--cpu", engine, "--max-instructions", "1000000", guest(program)});
+            if (r.err.find("this build has no recompiler") != std::string::npos) continue;
+            EXPECT_EQ(r.status, 0) << "failed check " << r.status << "\n" << r.err;
+            EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 0"), std::string::npos) << r.err;
+            size_t messages = 0;
+            for (size_t at = r.out.find("Error : IndexPrefetch NOT CORRECT\n"); at != std::string::npos;
+                 at = r.out.find("Error : IndexPrefetch NOT CORRECT\n", at + 1))
+                ++messages;
+            EXPECT_EQ(messages, 50u);
+        }
+    }
+}
+
 // A program adds a SIF0 completion handler, enables it and asks for a SIF
-// DMA transfer: the handler runs once and the program carries on after the
-// request, with its registers and stack as before, to its own Exit.
+// DMA transfer: the handler runs once, through a function of 5000 passes
+// outside its own code, and the program carries on after the request, with
+// its registers and stack as before, to its own Exit.
 TEST_F(E2E, ADmaCompletionHandlerRunsOnceAndHandsTheProgramBack) {
     REQUIRE_GUEST(guest("sif_handler"));
     // Translated code must hand the handler's steps to the interpreter.

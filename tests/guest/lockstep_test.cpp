@@ -38,9 +38,9 @@ TEST_P(Lockstep, BothEnginesAgreeAtEveryTurn) {
     // A comparison the recompiler took no part in would prove nothing.
     const JitStats after = JitGetStats();
     EXPECT_GT(after.blocksCompiled, before.blocksCompiled);
-    // A paused CPU finishes its batch in the interpreter, so programs that
-    // stop in their first turns say nothing about the share.
-    const uint64_t interpreted = after.interpretedSteps - before.interpretedSteps;
+    // Programs that stop in their first turns say nothing about the share,
+    // and a completion handler's steps are the interpreter's by design.
+    const uint64_t interpreted = after.interpretedSteps - before.interpretedSteps - r.handlerSteps;
     if (r.turns > 10) {
         EXPECT_LT(interpreted * 4, r.turns * 1000) << "most steps must run translated";
     }

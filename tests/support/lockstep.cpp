@@ -47,8 +47,11 @@ void restore(const Machine& m) {
     std::memcpy(GSAreaMemory, m.gsArea.data(), GS_AREA_SIZE);
 }
 
+uint64_t handlerSteps = 0;
+
 // One step as the run procedure takes it.
 void step() {
+    if (SyscallHandlerRunning()) ++handlerSteps;
     MipsUpdateCpu();
     if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
 }
@@ -114,11 +117,11 @@ std::string compareRam(const uint8_t* i, const uint8_t* r) {
 }  // namespace
 
 LockstepResult LockstepRun(uint64_t maxTurns) {
-    LockstepResult result{true, 0, ""};
+    LockstepResult result{true, 0, "", 0};
     uint8_t* const ramJ = MipsMemory;
     // Kept from one call to the next: the fuzz target calls this per input.
     static uint8_t* const ramI = static_cast<uint8_t*>(std::malloc(MAIN_RAM_SIZE + MEMORY_SPARE_BYTES));
-    if (!ramI) return {false, 0, "no memory for the interpreter's copy of main RAM"};
+    if (!ramI) return {false, 0, "no memory for the interpreter's copy of main RAM", 0};
     std::memcpy(ramI, ramJ, MAIN_RAM_SIZE + MEMORY_SPARE_BYTES);
     Machine start, interpreted;
     while (result.turns < maxTurns && MipsCpu.runMode == 0) {
@@ -128,7 +131,9 @@ LockstepResult LockstepRun(uint64_t maxTurns) {
         save(interpreted);
         restore(start);
         MipsMemory = ramJ;
+        const uint64_t handlerBefore = handlerSteps;
         turnSteps(true);
+        result.handlerSteps += handlerSteps - handlerBefore;
         ++result.turns;
         std::string d = compareCpu(interpreted.cpu, MipsCpu);
         if (d.empty()) d = compareRam(ramI, ramJ);

@@ -9,6 +9,9 @@ struct LockstepResult {
     bool same;             // no turn ended differently
     uint64_t turns;        // turns compared
     std::string difference;   // the first difference, named, when !same
+    // Steps the recompiler's passes ran while a DMA-completion handler ran,
+    // which it leaves to the interpreter by design.
+    uint64_t handlerSteps;
 };
 
 // Starts from the state GuestLoad (or a test) left; runs until the CPU is

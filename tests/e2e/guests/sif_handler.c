@@ -1,7 +1,7 @@
 /* The DMA-completion handler path as a program uses it: a handler for channel
    5 (SIF0) is added, its interrupt enabled, a SIF DMA request made. The
-   handler must run exactly once and the program go on after the request with
-   its registers as they were. Exits 0 when everything held, or the number of
+   handler must run exactly once, through the function it calls, and the
+   program go on after the request with its registers as they were. Exits 0 when everything held, or the number of
    the first check that failed. */
 #include "guest.h"
 
@@ -18,7 +18,18 @@ static inline uint32_t kernel3(int32_t number, uint32_t a0, uint32_t a1, uint32_
 volatile uint32_t handler_runs;
 uint32_t descriptor[4] __attribute__((aligned(16))) = {0x00120000, 0x00002000, 64, 0};
 
-__attribute__((noinline)) void sif0_done(void) { handler_runs++; }
+volatile uint32_t handler_loops;
+
+/* Lies outside the handler's own code: the handler runs on through it until
+   it returns. */
+__attribute__((noinline)) void count_up(uint32_t n) {
+    for (uint32_t i = 0; i < n; i++) handler_loops++;
+}
+
+__attribute__((noinline)) void sif0_done(void) {
+    handler_runs++;
+    count_up(5000);
+}
 
 int main(void) {
     volatile uint32_t kept = 0x1234;   /* lives on the stack across the handler */
@@ -27,6 +38,7 @@ int main(void) {
     if (kernel3(22, 5, 0, 0) != 0) return 12;                          /* already enabled */
     if (kernel3(119, (uint32_t)descriptor, 1, 0) != 1) return 13;      /* sceSifSetDma */
     if (handler_runs != 1) return 20 + (int)handler_runs;
+    if (handler_loops != 5000) return 16;
     if (kept != 0x1234) return 14;
     if (kernel3(113, 0xFF00, 0, 0) != 0xFF00) return 15;               /* GsPutIMR */
     return 0;
