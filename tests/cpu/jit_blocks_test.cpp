@@ -192,6 +192,22 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.instructionCount, 3u);   // the ADDIU, the branch and its slot
              EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
          }},
+        {"a refused load followed by a counting loop and a store: nothing after the load runs",
+         kProgram,
+         {I(LUI, 0, 2, 0x0200), I(LW, 2, 3, 0), I(LUI, 0, 5, 0x0010), I(ADDIU, 4, 4, 1),
+          I(SLTI, 4, 6, 100), I(BNE, 6, 0, Off(kProgram + 20, kProgram + 12)), NOPW, I(SW, 5, 4, 0x800),
+          Jump(J, kProgram + 32), NOPW},
+         1000,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
+             EXPECT_EQ(o.pause.pc, kProgram + 4);
+             EXPECT_EQ(o.cpu.pc, kProgram + 4);
+             EXPECT_EQ(o.cpu.instructionCount, 2u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0u);
+             EXPECT_EQ(wordAt(o, 0x800), 0u);
+         },
+         kRepeatRuns},
         {"a failed word test: the destination stays, the block goes on after it",
          kProgram,
          {I(ADDIU, 0, 1, 1), R(60, 0, 1, 1, 0), I(ORI, 1, 1, 5), I(ADDIU, 4, 4, 5), R(33, 1, 4, 2),

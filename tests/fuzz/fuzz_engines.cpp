@@ -1,8 +1,10 @@
 // Random programs run on both engines: the input chooses the words (from the
 // instruction families the emulator executes, with branches that stay inside
 // the program, loads and stores into a scratch area and sometimes into the
-// program itself) and the starting registers; the interpreter and the
-// recompiler must agree after every turn. A difference aborts, so libFuzzer
+// program itself), the starting registers and, when the input goes on far
+// enough, a routine in RAM beyond the decoded program that the program calls
+// and rewrites; the interpreter and the recompiler must agree after every
+// turn. A difference aborts, so libFuzzer
 // keeps the input.
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,8 @@ namespace {
 constexpr uint32_t kCode = 0x00100000;
 constexpr uint32_t kScratch = 0x00108000;   // 64 KB the loads and stores reach
 constexpr uint32_t kMaxWords = 192;
+constexpr uint32_t kRoutine = 0x00110000;   // beyond the decoded words: decoded when first run
+constexpr uint32_t kRoutineWords = 16;
 constexpr uint64_t kTurns = 4;
 
 // Reads the input a byte at a time; zeros once it runs out.
@@ -45,8 +49,8 @@ uint32_t R(uint32_t funct, uint32_t rs, uint32_t rt, uint32_t rd, uint32_t sa) {
 }
 uint32_t I(uint32_t op, uint32_t rs, uint32_t rt, uint32_t imm) { return (op << 26) | (rs << 21) | (rt << 16) | (imm & 0xFFFF); }
 
-// Registers the generated code computes with; r28 and r29 stay the bases of
-// the scratch area and of the program.
+// Registers the generated code computes with; r28, r29 and r30 stay the
+// bases of the scratch area, of the program and of the routine.
 uint32_t reg(Bytes& b) { return b.u8() % 28; }
 
 constexpr uint8_t kSpecial[] = {0, 2, 3, 4, 6, 7, 10, 11, 16, 18, 24, 25, 26, 27, 32, 33, 34, 35, 36, 37, 38,
@@ -88,6 +92,33 @@ uint32_t word(Bytes& b, uint32_t index, uint32_t count) {
     }
 }
 
+// A word without branches, for the routine: arithmetic, loads and stores.
+uint32_t plainWord(Bytes& b) {
+    switch (b.u8() % 4) {
+    case 0: return R(kSpecial[b.u8() % sizeof kSpecial], reg(b), reg(b), reg(b), b.u8() % 32);
+    case 1: return I(kImmediate[b.u8() % sizeof kImmediate], reg(b), reg(b), b.u16());
+    case 2: return I(kLoads[b.u8() % sizeof kLoads], 28, reg(b), b.u16() % 0x8000);
+    default: return I(kStores[b.u8() % sizeof kStores], 28, reg(b), b.u16() % 0x8000);
+    }
+}
+
+// The routine (plain words, then jr ra and its slot) and the program words
+// that call it or store into it, which may change it between calls.
+void writeRoutine(Bytes& b, uint8_t uses, uint32_t count) {
+    for (uint32_t i = 0; i < kRoutineWords - 2; ++i) {
+        const uint32_t w = plainWord(b);
+        std::memcpy(MipsMemory + kRoutine + 4 * i, &w, 4);
+    }
+    const uint32_t tail[2] = {R(8, 31, 0, 0, 0), 0};
+    std::memcpy(MipsMemory + kRoutine + 4 * (kRoutineWords - 2), tail, sizeof tail);
+    for (uint32_t k = 0; k < 1u + uses % 8; ++k) {
+        const uint32_t at = b.u8() % count;
+        const uint32_t w = b.u8() % 2 ? (3u << 26) | (kRoutine >> 2)                                  // JAL
+                                      : I(kStores[b.u8() % 4], 30, reg(b), 4 * (b.u8() % kRoutineWords));
+        std::memcpy(MipsMemory + kCode + 4 * at, &w, 4);
+    }
+}
+
 bool prepared = false;
 
 void prepare() {
@@ -104,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t count = 8 + b.u8() % (kMaxWords - 8);
     std::memset(MipsMemory + kCode, 0, kMaxWords * 4 + 64);
     std::memset(MipsMemory + kScratch, 0, 0x10000);
+    std::memset(MipsMemory + kRoutine, 0, 4 * kRoutineWords);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t w = word(b, i, count);
         std::memcpy(MipsMemory + kCode + 4 * i, &w, 4);
@@ -132,6 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: break;
         }
     }
+    // Read last, so that an input made before the routine existed still
+    // makes the program it made.
+    if (const uint8_t uses = b.u8()) writeRoutine(b, uses, count);
+    MipsCpu.gpr[30].lo = kRoutine;
     MipsCpu.programSectionCount = 1;
     MipsCpu.programStart[0] = kCode;
     MipsCpu.programEnd[0] = kCode + 4 * count;
