@@ -91,12 +91,12 @@ uint64_t peakResidentBytes() {
     return uint64_t(u.ru_maxrss) * 1024;
 }
 
-// The decoder prints a progress step per word; seven million of them would
-// only measure the terminal.
+// The decoder's progress steps go to a file, as a captured output takes them
+// (at most 101 of them, whatever the program's size).
 void decodeQuietly() {
     fflush(stdout);
     FILE* saved = stdout;
-    FILE* sink = fopen("/dev/null", "w");
+    FILE* sink = tmpfile();
     if (sink) stdout = sink;
     MipsCpuPrefetchOpcode();
     if (sink) {

@@ -131,6 +131,24 @@ TEST_F(PredecodeTest, BuildingPrintsOneProgressStepPerWord) {
 
 // Words outside the segment are not decoded before the run, but run when
 // execution reaches them, as main RAM holds them then.
+// A captured output gets a progress step only when its figure changes: one
+// per percent for a program of 50,000 words, ending at 100.
+TEST_F(PredecodeTest, ALargeProgramPrintsEachProgressFigureOnce) {
+    constexpr uint32_t kWords = 50000;
+    std::memset(MipsMemory + kProgram, 0, 4 * kWords);
+    MipsCpu.programSectionCount = 1;
+    MipsCpu.programStart[0] = kProgram;
+    MipsCpu.programEnd[0] = kProgram + 4 * kWords;
+    testing::internal::CaptureStdout();
+    MipsCpuPrefetchOpcode();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(MipsCpu.decodeIndex, kWords);
+    size_t steps = 0;
+    for (size_t at = out.find("\rDone:"); at != std::string::npos; at = out.find("\rDone:", at + 1)) ++steps;
+    EXPECT_EQ(steps, 100u);
+    EXPECT_EQ(out.substr(out.size() - 11), "\rDone:100 %");
+}
+
 TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreDecodedWhenReached) {
     PokeWord(kProgram, R(33, 0, 0, 8));
     MipsCpu.programStart[0] = kProgram;
