@@ -45,7 +45,7 @@ inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
         if (recompiler)
             JitRunSteps(1000, MipsUpdateCpu);
         else
-            for (int i = 0; i < 1000; i++) MipsUpdateCpu();
+            for (int i = 0; i < 1000 && MipsCpu.runMode == 0; i++) MipsUpdateCpu();
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const double cpuTook = ThreadCpuSeconds() - cpuStart;

@@ -32,6 +32,13 @@ struct Handed {
 };
 std::unordered_map<uint64_t, std::vector<Handed>> handedOfPc;
 
+// How often stores have dropped translations on each watched page since the
+// cache was last emptied. A page rewritten again and again (code that
+// patches itself in a loop) is left to the interpreter, where a rewritten
+// word costs one decode instead of a translation.
+constexpr uint8_t kRewritesBeforeInterpreting = 4;
+std::array<uint8_t, CODE_WATCH_PAGES> rewritesOfPage{};
+
 constexpr uint8_t WATCH_THIS = 1;   // the page holds translated words
 constexpr uint8_t WATCH_NEXT = 2;   // the next page does: a store may run into it
 
@@ -102,11 +109,17 @@ void forgetPage(uint32_t page) {
     blocksOfPage.erase(page);
 }
 
+// Only the pages of the jumps that led to the block are made writable, for
+// as long as each is put back.
 void dropBlock(int32_t id) {
     Block& b = blocks[size_t(id)];
     if (!b.valid) return;
     b.valid = false;
-    for (const LinkSite& s : b.incoming) writeJump(s.jump, s.stub);
+    for (const LinkSite& s : b.incoming) {
+        cacheWritableRange(s.jump, jumpLength(s.jump), true);
+        writeJump(s.jump, s.stub);
+        cacheWritableRange(s.jump, jumpLength(s.jump), false);
+    }
     b.incoming.clear();
     const int64_t i = wordIndex(b.startPc);
     if (i >= 0 && table.blockOfWord[size_t(i)] == id) {
@@ -204,6 +217,7 @@ void dropAllBlocks() {
     exitSites.clear();
     handedOfPc.clear();
     std::memset(MipsCodeWatch, 0, sizeof MipsCodeWatch);
+    rewritesOfPage.fill(0);
     std::fill(table.blockOfWord.begin(), table.blockOfWord.end(), -1);
     std::fill(table.entryOfWord.begin(), table.entryOfWord.end(), nullptr);
     cacheDropBlocks();
@@ -215,7 +229,6 @@ void dropAllBlocks() {
 void noteCodeWritten(uint32_t offset, uint32_t length) {
     const uint32_t first = pageOf(offset), last = pageOf(offset + length - 1);
     const uint64_t lo = offset & (MAIN_RAM_SIZE - 1), hi = lo + length;
-    bool writableNow = false;
     for (uint32_t p = first;; p = (p + 1) & (CODE_WATCH_PAGES - 1)) {
         auto it = blocksOfPage.find(p);
         if (it != blocksOfPage.end()) {
@@ -227,10 +240,7 @@ void noteCodeWritten(uint32_t offset, uint32_t length) {
                 // Block ranges are main RAM offsets too: the decoded table
                 // never reaches past main RAM.
                 if (b.startPc < hi && lo < b.endPc) {
-                    if (!writableNow) {
-                        cacheWritable(true);
-                        writableNow = true;
-                    }
+                    if (rewritesOfPage[p] < kRewritesBeforeInterpreting) ++rewritesOfPage[p];
                     dropBlock(id);
                     rt.breakRequested = 1;
                     continue;
@@ -242,7 +252,8 @@ void noteCodeWritten(uint32_t offset, uint32_t length) {
         }
         if (p == last) break;
     }
-    if (writableNow) cacheWritable(false);
 }
+
+bool pageLeftToInterpreter(uint64_t pc) { return rewritesOfPage[pageOf(pc)] >= kRewritesBeforeInterpreting; }
 
 }  // namespace jit

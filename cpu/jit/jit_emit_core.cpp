@@ -358,13 +358,13 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
 void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) {
     plan.clear();
     branch = nullptr;
-    if (wordIndex(pc) < 0 || !MipsMemory) return;
+    if (wordIndex(pc) < 0 || !MipsMemory || pageLeftToInterpreter(pc)) return;
     // A word the program rewrote since it was decoded is left to the
     // stepper, which decodes it again (and says so) before it runs: the
     // block ends before it.
     auto insnAt = [](uint64_t at, Insn& out) {
         const int64_t i = wordIndex(at);
-        if (i < 0) return false;
+        if (i < 0 || pageLeftToInterpreter(at)) return false;
         uint32_t word;
         std::memcpy(&word, MipsMemory + at, 4);
         out = Insn{at, &table.range.records[i], word};

@@ -125,6 +125,9 @@ void link(uint8_t* site, int32_t id);
 // Drops every block and all watching (the cache is reused from its start).
 void dropAllBlocks();
 void noteCodeWritten(uint32_t offset, uint32_t length);
+// Whether the word at pc lies on a page stores keep rewriting, whose words
+// the interpreter runs (until the cache is next emptied).
+bool pageLeftToInterpreter(uint64_t pc);
 
 // ---- emitting (jit_emit*.cpp) ----
 struct Insn {

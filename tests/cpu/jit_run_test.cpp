@@ -54,4 +54,30 @@ TEST_F(JitRunTails, ATranslatedBatchEndIsNotRunAfterItsWordsAreWritten) {
     EXPECT_EQ(MipsCpu.gpr[1].lo, before + 6);
 }
 
+// A loop that stores into its own block every pass drops its translation
+// each time; after a few such drops its page is left to the interpreter, so
+// the passes stop costing a translation each, and the result stays the
+// interpreter's.
+TEST_F(JitRunTails, APageItsOwnLoopKeepsRewritingIsLeftToTheInterpreter) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    constexpr uint32_t LUI = 15, ORI = 13, SW = 43, BEQ = 4;
+    Load({I(LUI, 0, 5, 0x0010), I(LUI, 0, 6, 0x2508), I(ORI, 6, 6, 1), I(ADDIU, 9, 9, 1), I(ADDIU, 8, 8, 1),
+          I(SW, 5, 6, 0x10), I(BEQ, 0, 0, 0xFFFC) /* back to the third word */, NOPW});
+    auto batches = [](int n) {
+        for (int i = 0; i < n; ++i) StepsPrinting(true, 1000);
+    };
+    batches(20);
+    const JitStats before = JitGetStats();
+    batches(20);
+    const JitStats after = JitGetStats();
+    EXPECT_EQ(after.blocksCompiled, before.blocksCompiled) << "the rewritten page is still being translated";
+    EXPECT_EQ(after.blocksInvalidated, before.blocksInvalidated);
+    // The branch's own block, which no store overlaps, may still run.
+    EXPECT_GE(after.interpretedSteps - before.interpretedSteps, 15000u);
+    // Four steps a pass (the branch and its slot are one) after the first
+    // three words: 9999 whole passes and the first word of the next.
+    EXPECT_EQ(MipsCpu.gpr[9].lo, 10000u);
+    EXPECT_EQ(MipsCpu.gpr[8].lo, 9999u);
+}
+
 }  // namespace
