@@ -18,6 +18,7 @@
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_pause_line.h"
 #include "shell/zolv_unattended.h"
 
 int32_t zolvInitState = 0;
@@ -123,7 +124,10 @@ static inline void stepCpu() {
 
 void taGUI_ZolvProc() {
     // A CPU set running again (F2, F5) starts with no pause on record.
-    if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) MipsCpuClearPause();
+    if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) {
+        MipsCpuClearPause();
+        ZolvForgetLoggedPause();
+    }
     switch (MipsCpu.runMode) {
     case 0:
         // While a completion handler runs, the interpreter steps, so that its
@@ -143,10 +147,12 @@ void taGUI_ZolvProc() {
         break;
     default: break;  // paused
     }
+    ZolvLogPause();
     // DMA, frames and handler ends go on while paused so the screen stays live.
     zolvRunCalls.dmaUpdate();
     zolvRunCalls.gsUpdate();
     zolvRunCalls.handlerReturn();
+    ZolvLogPause();
     ZolvUnattendedTurnEnded();
 }
 

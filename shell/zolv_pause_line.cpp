@@ -1,0 +1,38 @@
+// The pause line of the log: why the CPU stopped, where, and after how much.
+#include "shell/zolv_pause_line.h"
+#include <string>
+#include "cpu/pause.h"
+#include "cpu/r5900.h"
+#include "memory/services.h"
+#include "shell/zolv_run_end.h"
+
+uint8_t zolvProgramEnded = 0;
+
+namespace {
+
+uint8_t pauseLogged = 0;
+// The Exit call's own words, for the line of a key that would run past it.
+std::string endedBecause;
+
+}  // namespace
+
+void ZolvLogPause() {
+    if (MipsPause.kind == PauseKind::None || pauseLogged) return;
+    pauseLogged = 1;
+    const ZolvRunOutcome why = ZolvDescribePause();
+    if (why.reason == ZolvEndReason::ExitCall) {
+        zolvProgramEnded = 1;
+        endedBecause = why.detail;
+    }
+    const std::string line = "R5900: CPU paused: " + ZolvStopFacts(why.detail, MipsCpu.pc, MipsCpu.instructionCount);
+    Services.log(line.c_str());
+}
+
+void ZolvForgetLoggedPause() { pauseLogged = 0; }
+
+uint8_t ZolvRefuseToRunEndedProgram() {
+    if (!zolvProgramEnded) return 0;
+    const std::string line = "R5900: the program has ended (" + endedBecause + "), nothing left to run";
+    Services.log(line.c_str());
+    return 1;
+}
