@@ -19,6 +19,7 @@
 #include "memory/services.h"
 #include "shell/zolv_config.h"
 #include "shell/zolv_pause_line.h"
+#include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
 
 int32_t zolvInitState = 0;
@@ -84,6 +85,7 @@ static void resetCpu() {
 }
 
 void taGUI_ZolvInitProc() {
+    if (ZolvShutDownOnSignal()) return;
     switch (zolvInitState) {
     case 0:
         Services.log("Zolv 0.4 - PlayStation 2 emulator - 2002 - build 20021004");
@@ -123,6 +125,7 @@ static inline void stepCpu() {
 }
 
 void taGUI_ZolvProc() {
+    if (ZolvShutDownOnSignal()) return;
     // A CPU set running again (F2, F5) starts with no pause on record.
     if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) {
         MipsCpuClearPause();

@@ -36,12 +36,14 @@ void ZolvSaveVideoImage() {
     PrintToEmuOutput(line);
 }
 
+void ZolvRequestShutdown() {
+    MipsCpu.runMode = 1;
+    ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
+}
+
 static void keyDown(SDLKey key) {
     switch (key) {
-    case SDLK_ESCAPE:
-        MipsCpu.runMode = 1;
-        ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
-        break;
+    case SDLK_ESCAPE: ZolvRequestShutdown(); break;
     case SDLK_F1: MipsCpu.runMode = 1; break;
     case SDLK_F2:
         if (!ZolvRefuseToRunEndedProgram()) MipsCpu.runMode = 0;

@@ -2,7 +2,6 @@
 // hooks the program entry, the run procedure and the shutdown call. Without
 // options every hook leaves the emulator exactly as it is.
 #pragma once
-#include <csignal>
 #include <cstdint>
 #include "shell/zolv_cli.h"
 #include "shell/zolv_run_end.h"
@@ -20,8 +19,6 @@ struct ZolvUnattendedState {
     uint64_t framesPresented = 0;  // counted as the GS presents them
 };
 
-// The termination signal (SIGINT, SIGTERM) a headless run received, 0 if none.
-extern volatile sig_atomic_t zolvSignalReceived;
 extern ZolvUnattendedState zolvUnattended;
 
 // Before SDL starts: parses the command line, answers --help, --version and
