@@ -45,13 +45,20 @@ uint32_t ZolvFrameRateLimit(const ZolvOptions& options, uint32_t configured) {
     return unattended ? 0 : configured;
 }
 
+int ZolvCommandLineLoadConfig() {
+    if (!zolvOptions.headless || ZolvConfigFileOpens()) return ZolvLoadConfig();
+    fprintf(stderr, "zolv: no readable ./zolv.ini, running with the built-in defaults\n");
+    gsSettingsMissingQuiet = 1;
+    return -1;
+}
+
 void ZolvCommandLineAfterConfig(int configResult) {
     gsFrameRateLimit = ZolvFrameRateLimit(zolvOptions, zolvFrameRate);
     if (!zolvOptions.any) return;
     if (configResult < 0) {
         zolvUnattended.configUnreadable = true;
         // The configuration's message has no line feed of its own.
-        fputc('\n', stderr);
+        if (!gsSettingsMissingQuiet) fputc('\n', stderr);
         if (!zolvOptions.elfPath.empty()) {
             taGUI_MainScreenW = 320;
             taGUI_MainScreenH = 240;
@@ -65,7 +72,7 @@ void ZolvCommandLineAfterConfig(int configResult) {
 
 void ZolvCommandLineAfterGsOpen() {
     if (!zolvOptions.any || !zolvUnattended.configUnreadable) return;
-    fputc('\n', stderr);
+    if (!gsSettingsMissingQuiet) fputc('\n', stderr);
     if (zolvOptions.elfPath.empty()) return;
     // Without the file the GS would convert nothing; it shows the picture at
     // the size of the video image instead, as the window does.

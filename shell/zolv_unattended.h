@@ -26,6 +26,12 @@ extern ZolvUnattendedState zolvUnattended;
 // go on, otherwise the process's exit status.
 int ZolvCommandLineBegin(int argc, const char* const* argv);
 
+// Reads ./zolv.ini (ZolvLoadConfig). A headless run without a file it can
+// open says once, on standard error, that it goes on with the built-in
+// defaults, and keeps iniparser's and the GS module's complaints about it
+// quiet; a window is told as before. Returns as ZolvLoadConfig does.
+int ZolvCommandLineLoadConfig();
+
 // After ./zolv.ini was read (`configResult` as ZolvLoadConfig returned it):
 // the executable of the command line replaces "General:Elf", and when the file
 // could not be read it brings the video defaults with it. Sets the frame pacing's

@@ -205,8 +205,17 @@ TEST_F(E2E, ExitStatusIsTheLowByteOfA0AndNoConfigurationIsNeeded) {
     REQUIRE_GUEST(guest("exit_status"));
     const Outcome r = zolv({"--headless", guest("exit_status")});
     EXPECT_EQ(r.status, 5) << r.err;
-    EXPECT_NE(r.err.find("cannot parse file [./zolv.ini]"), std::string::npos) << r.err;
+    // One line says so, and nothing reads like a failure.
+    const std::vector<std::string> err = lines(r.err);
+    ASSERT_EQ(err.size(), 2u) << r.err;
+    EXPECT_EQ(err[0], "zolv: no readable ./zolv.ini, running with the built-in defaults");
     EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 5 at pc 0x"), std::string::npos) << r.err;
+
+    // A window without the file and without an executable fails as before.
+    const Outcome window = zolv({}, true);
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.err.find("cannot parse file [./zolv.ini]"), std::string::npos) << window.err;
+    EXPECT_EQ(window.err.find("built-in defaults"), std::string::npos) << window.err;
 }
 
 TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
