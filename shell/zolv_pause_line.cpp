@@ -11,8 +11,6 @@ uint8_t zolvProgramEnded = 0;
 namespace {
 
 uint8_t pauseLogged = 0;
-// The Exit call's own words, for the line of a key that would run past it.
-std::string endedBecause;
 
 }  // namespace
 
@@ -20,11 +18,9 @@ void ZolvLogPause() {
     if (MipsPause.kind == PauseKind::None || pauseLogged) return;
     pauseLogged = 1;
     const ZolvRunOutcome why = ZolvDescribePause();
-    if (why.reason == ZolvEndReason::ExitCall) {
-        zolvProgramEnded = 1;
-        endedBecause = why.detail;
-    }
-    const std::string line = "R5900: CPU paused: " + ZolvStopFacts(why.detail, MipsCpu.pc, MipsCpu.instructionCount);
+    if (why.reason == ZolvEndReason::ExitCall) zolvProgramEnded = 1;
+    // The pane cuts a line at its edge: the facts come first, no more words.
+    const std::string line = "R5900: " + ZolvStopFacts(why.detail, MipsCpu.pc, MipsCpu.instructionCount);
     Services.log(line.c_str());
 }
 
@@ -32,7 +28,6 @@ void ZolvForgetLoggedPause() { pauseLogged = 0; }
 
 uint8_t ZolvRefuseToRunEndedProgram() {
     if (!zolvProgramEnded) return 0;
-    const std::string line = "R5900: the program has ended (" + endedBecause + "), nothing left to run";
-    Services.log(line.c_str());
+    Services.log("R5900: the program has ended, nothing left to run");
     return 1;
 }

@@ -5,9 +5,9 @@
 
 // Called by the run procedure after the batch (and again at the end of its
 // turn, for a pause the DMA or a handler's end made): the first time it sees
-// a pause on record, it writes one line, "R5900: CPU paused: <why> at pc
-// 0x........ after N instructions", the same facts as the summary line of an
-// unattended run, with pc and the count as the batch left them.
+// a pause on record, it writes one line, "R5900: <why> at pc 0x........ after
+// N instructions", the same facts as the summary line of an unattended run,
+// with pc and the count as the batch left them.
 void ZolvLogPause();
 
 // The CPU is set running again (F2, F5): its next pause gets its own line.

@@ -1,6 +1,7 @@
 // The log's pause line, driven through the run procedure with real decoded
 // words, the log read back from what reaches the services record.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ std::string expectedLine(const std::string& why) {
     char facts[96];
     snprintf(facts, sizeof facts, " at pc 0x%8.8llx after %llu instructions", (unsigned long long)MipsCpu.pc,
              (unsigned long long)MipsCpu.instructionCount);
-    return "R5900: CPU paused: " + why + facts;
+    return "R5900: " + why + facts;
 }
 
 class PauseLineTest : public ::testing::Test {
@@ -122,11 +123,10 @@ TEST_F(PauseLineTest, EachKindOfPauseGetsOneLineWithItsPcAndCount) {
             MipsCpu.gpr[4].lo = c.a0;
             taGUI_ZolvProc();
             ASSERT_EQ(MipsCpu.runMode, 1);
-            std::vector<std::string> pauseLines;
-            for (const std::string& l : logged)
-                if (l.rfind("R5900: CPU paused: ", 0) == 0) pauseLines.push_back(l);
-            ASSERT_EQ(pauseLines.size(), 1u);
-            EXPECT_EQ(pauseLines[0], expectedLine(c.why));
+            // The refused load has its own line first, from the memory.
+            ASSERT_FALSE(logged.empty());
+            EXPECT_EQ(logged.back(), expectedLine(c.why));
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), expectedLine(c.why)), 1);
             EXPECT_GT(MipsCpu.instructionCount, 0u);
             // A paused CPU's later turns add nothing.
             const size_t before = logged.size();
@@ -194,7 +194,7 @@ TEST_F(PauseLineTest, KeysAfterAnExitSayThereIsNothingLeftToRun) {
         EXPECT_EQ(MipsCpu.runMode, 1);
         taGUI_ZolvProc();
         ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0], "R5900: the program has ended (Exit kernel call with status 0), nothing left to run");
+        EXPECT_EQ(logged[0], "R5900: the program has ended, nothing left to run");
     }
     EXPECT_EQ(MipsCpu.instructionCount, count) << "nothing ran";
 }
