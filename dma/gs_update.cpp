@@ -40,8 +40,8 @@ uint64_t FramePacingWaitUs(FramePacer& pacer, uint64_t nowUs, uint32_t limit) {
     // Frame n is due n/limit seconds after the start, computed afresh each
     // time so that 1/60 s rounding to 16 666 us adds up to nothing.
     const auto deadlineOf = [&](uint64_t frames) { return pacer.startUs + frames * 1000000 / limit; };
-    // The first blank, or one that comes after a pause, a collapsed pane or a
-    // slow stretch: pacing starts again from now.
+    // The first blank, or one that comes after a pause or a slow stretch:
+    // pacing starts again from now.
     if (!pacer.started || nowUs > deadlineOf(pacer.frames) + frameUs) {
         pacer.started = true;
         pacer.startUs = nowUs;
@@ -84,10 +84,13 @@ void GSUpdate() {
     if (!Services.videoHidden()) {
         Services.videoChanged();
         if (!Services.frameUnseen()) GSvsync();
-        if (gsFrameRateLimit != 0) {
-            const uint64_t waitUs = FramePacingWaitUs(gsFramePacer, gsPacingClockUs(), gsFrameRateLimit);
-            if (waitUs != 0) gsPacingSleepUs(waitUs);
-        }
+    }
+    // The guest keeps its pace with the video pane collapsed too: the blank
+    // it does not see still takes its place on the grid, or a collapsed pane
+    // would let the program run flat out.
+    if (gsFrameRateLimit != 0) {
+        const uint64_t waitUs = FramePacingWaitUs(gsFramePacer, gsPacingClockUs(), gsFrameRateLimit);
+        if (waitUs != 0) gsPacingSleepUs(waitUs);
     }
     LastRefresh = count;
 }

@@ -8,8 +8,9 @@ constexpr uint64_t REFRESH_INSTRUCTIONS = 100000;
 
 // Once per run-procedure turn: the speed meter, then a vertical blank
 // (GSvsync) when more than REFRESH_INSTRUCTIONS have run since the last one,
-// unless the video pane is collapsed. After a vertical blank that came too
-// soon for gsFrameRateLimit it waits, at most one frame's time.
+// unless the video pane is collapsed. After a blank that came too soon for
+// gsFrameRateLimit it waits, at most one frame's time, whether or not the
+// pane showed it.
 void GSUpdate();
 
 // The speed meter alone: about once a second, "\rCPU Speed:%10.6f MIPS" on

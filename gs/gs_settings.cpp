@@ -24,8 +24,19 @@ static int32_t configInt(const dictionary* dict, const char* key, int32_t fallba
     return int32_t(value);
 }
 
+uint8_t gsSettingsMissingQuiet = 0;
+
+static bool configFileOpens() {
+    FILE* f = fopen(kConfigPath, "r");
+    if (!f) return false;
+    fclose(f);
+    return true;
+}
+
 int32_t LoadConfig() {
     conf = DisplayConfig{};
+    // iniparser would say "cannot open" itself: it is not asked.
+    if (gsSettingsMissingQuiet && !configFileOpens()) return -1;
     dictionary* dict = iniparser_load(kConfigPath);
     if (!dict) {
         fprintf(stderr, "cannot parse file [%s]", kConfigPath);

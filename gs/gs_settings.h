@@ -23,6 +23,11 @@ extern DisplayConfig conf;
 // Returns 1 when the file was read, -1 when it was not.
 int32_t LoadConfig();
 
+// Non-zero: a ./zolv.ini that cannot be opened is not reported (whoever set
+// it has said once that the run goes on with the defaults); one that opens
+// but cannot be parsed still is. 0 at start.
+extern uint8_t gsSettingsMissingQuiet;
+
 // Writes conf as seven little-endian 32-bit integers (28 bytes) to
 // $HOME/.PS2E/Rastelx.cfg, making the directory if needed. Silent on failure;
 // nothing without HOME.

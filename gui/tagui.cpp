@@ -62,6 +62,15 @@ void fullRedraw(taGUIcontext* gui, SDL_Surface* display) {
         if (w.openState == 1 && w.InternalDraw) w.InternalDraw(&w, gui);
     }
     if (!display) return;
+    // The full-screen layout shows the scaled image the video pane has just
+    // made, not the working surface: otherwise a layout change while no
+    // frame comes (the guest stopped or paused) would leave the background.
+    if (gui->style == 2 && gui->fullScreenSurface) {
+        SDL_Rect origin = {0, 0, 0, 0};
+        SDL_BlitSurface(gui->fullScreenSurface, nullptr, display, &origin);
+        SDL_Flip(display);
+        return;
+    }
     SDL_BlitSurface(gui->workSurface, nullptr, display, nullptr);
     SDL_UpdateRect(display, 0, 0, 0, 0);
 }

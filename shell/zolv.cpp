@@ -18,6 +18,8 @@
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_pause_line.h"
+#include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
 
 int32_t zolvInitState = 0;
@@ -83,6 +85,7 @@ static void resetCpu() {
 }
 
 void taGUI_ZolvInitProc() {
+    if (ZolvShutDownOnSignal()) return;
     switch (zolvInitState) {
     case 0:
         Services.log("Zolv 0.4 - PlayStation 2 emulator - 2002 - build 20021004");
@@ -122,8 +125,12 @@ static inline void stepCpu() {
 }
 
 void taGUI_ZolvProc() {
+    if (ZolvShutDownOnSignal()) return;
     // A CPU set running again (F2, F5) starts with no pause on record.
-    if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) MipsCpuClearPause();
+    if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) {
+        MipsCpuClearPause();
+        ZolvForgetLoggedPause();
+    }
     switch (MipsCpu.runMode) {
     case 0:
         // While a completion handler runs, the interpreter steps, so that its
@@ -143,10 +150,12 @@ void taGUI_ZolvProc() {
         break;
     default: break;  // paused
     }
+    ZolvLogPause();
     // DMA, frames and handler ends go on while paused so the screen stays live.
     zolvRunCalls.dmaUpdate();
     zolvRunCalls.gsUpdate();
     zolvRunCalls.handlerReturn();
+    ZolvLogPause();
     ZolvUnattendedTurnEnded();
 }
 

@@ -41,6 +41,9 @@ extern uint32_t WidgetID_Click;
 // directory, with a line in the log (F12).
 void ZolvSaveVideoImage();
 
+// What Escape does: pauses the CPU and installs the shutdown procedure.
+void ZolvRequestShutdown();
+
 // 0 drops the event (keys, mouse, quit), 1 lets SDL queue it.
 int FilterEvents(const SDL_Event* event);
 

@@ -31,7 +31,7 @@ int ZolvMain() {
     atexit(SDL_Quit);
     ZolvInstallServices();
     ZolvConnectDevices();
-    ZolvCommandLineAfterConfig(ZolvLoadConfig());
+    ZolvCommandLineAfterConfig(ZolvCommandLineLoadConfig());
 
     if (!SDL_SetVideoMode(800, 600, taGUI_DisplayDepth(), kVideoFlags)) {
         printf("Couldn't set video mode: %s\n", SDL_GetError());

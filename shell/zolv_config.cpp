@@ -85,6 +85,13 @@ static uint32_t configFrameRate(const dictionary* dict) {
     return uint32_t(value);
 }
 
+bool ZolvConfigFileOpens() {
+    FILE* f = fopen(kConfigPath, "r");
+    if (!f) return false;
+    fclose(f);
+    return true;
+}
+
 int ZolvLoadConfig() {
     dictionary* dict = iniparser_load(kConfigPath);
     if (!dict) {

@@ -30,6 +30,9 @@ extern uint8_t ElfPathRefused;
 // 1 when ./zolv.ini was parsed, -1 when it was not.
 int ZolvLoadConfig();
 
+// Whether ./zolv.ini can be opened for reading at all.
+bool ZolvConfigFileOpens();
+
 // Copies a "General:Elf" value (none means empty) into ElfToExecute, or
 // refuses one longer than 255 characters: ElfToExecute becomes empty and
 // ElfPathRefused 1. Returns 1 when copied, 0 when refused. Every reader of

@@ -7,6 +7,7 @@
 #include "gui/tagui.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_pause_line.h"
 
 // Lines a text pane moves per turn of the mouse wheel.
 constexpr int32_t WHEEL_LINES = 3;
@@ -35,14 +36,18 @@ void ZolvSaveVideoImage() {
     PrintToEmuOutput(line);
 }
 
+void ZolvRequestShutdown() {
+    MipsCpu.runMode = 1;
+    ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
+}
+
 static void keyDown(SDLKey key) {
     switch (key) {
-    case SDLK_ESCAPE:
-        MipsCpu.runMode = 1;
-        ZolvGUI.IdleProc = taGUI_ZolvEndingProc;
-        break;
+    case SDLK_ESCAPE: ZolvRequestShutdown(); break;
     case SDLK_F1: MipsCpu.runMode = 1; break;
-    case SDLK_F2: MipsCpu.runMode = 0; break;
+    case SDLK_F2:
+        if (!ZolvRefuseToRunEndedProgram()) MipsCpu.runMode = 0;
+        break;
     case SDLK_F3: debug_op = debug_op == 0 ? 1 : 0; break;
     case SDLK_F12: ZolvSaveVideoImage(); break;
     case SDLK_F4:
@@ -55,7 +60,7 @@ static void keyDown(SDLKey key) {
 
 // Stepping on release lets a held F5 run nothing until it is let go.
 static void keyUp(SDLKey key) {
-    if (key == SDLK_F5) MipsCpu.runMode = 2;
+    if (key == SDLK_F5 && !ZolvRefuseToRunEndedProgram()) MipsCpu.runMode = 2;
 }
 
 static void toggleCollapsed(taGUIwidget& w) {

@@ -19,9 +19,15 @@ int ZolvExitStatusOf(const ZolvRunOutcome& outcome) {
     return 1;
 }
 
+std::string ZolvStopFacts(const std::string& detail, uint64_t pc, uint64_t instructions) {
+    char text[96];
+    snprintf(text, sizeof text, " at pc 0x%8.8llx after %llu instructions", (unsigned long long)pc,
+             (unsigned long long)instructions);
+    return detail + text;
+}
+
 void ZolvPrintSummary(FILE* stream, const ZolvRunOutcome& outcome) {
-    fprintf(stream, "zolv: %s at pc 0x%8.8llx after %llu instructions\n", outcome.detail.c_str(),
-            (unsigned long long)MipsCpu.pc, (unsigned long long)MipsCpu.instructionCount);
+    fprintf(stream, "zolv: %s\n", ZolvStopFacts(outcome.detail, MipsCpu.pc, MipsCpu.instructionCount).c_str());
     fflush(stream);
 }
 

@@ -33,6 +33,10 @@ ZolvRunOutcome ZolvDescribePause();
 
 int ZolvExitStatusOf(const ZolvRunOutcome& outcome);
 
+// "<detail> at pc 0x0010004c after 1234 instructions": what the summary
+// line and the log's pause line both say.
+std::string ZolvStopFacts(const std::string& detail, uint64_t pc, uint64_t instructions);
+
 // One line: the reason, the pc and the instruction count.
 void ZolvPrintSummary(FILE* stream, const ZolvRunOutcome& outcome);
 

@@ -12,18 +12,11 @@
 #include "shell/zolv.h"
 #include "shell/zolv_check.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_signals.h"
 #include "shell/zolv_stdout_lines.h"
 
 ZolvOptions zolvOptions;
 ZolvUnattendedState zolvUnattended;
-
-volatile sig_atomic_t zolvSignalReceived = 0;
-
-namespace {
-
-void noteTerminationSignal(int signal) { zolvSignalReceived = signal; }
-
-}  // namespace
 
 int ZolvCommandLineBegin(int argc, const char* const* argv) {
     switch (ZolvParseCommandLine(argc, argv, zolvOptions, stdout, stderr)) {
@@ -41,12 +34,8 @@ int ZolvCommandLineBegin(int argc, const char* const* argv) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         zolvUnattended.echoLog = true;
         zolvShutdownPauseMs = 0;
-        // SDL would turn these into a quit request, which the emulator ignores
-        // once; nobody can close a window here, so a signal ends the run at
-        // the end of the turn instead. SDL keeps handlers installed before it.
-        std::signal(SIGINT, noteTerminationSignal);
-        std::signal(SIGTERM, noteTerminationSignal);
     }
+    ZolvCatchTerminationSignals(zolvOptions.headless);
     return -1;
 }
 
@@ -56,13 +45,20 @@ uint32_t ZolvFrameRateLimit(const ZolvOptions& options, uint32_t configured) {
     return unattended ? 0 : configured;
 }
 
+int ZolvCommandLineLoadConfig() {
+    if (!zolvOptions.headless || ZolvConfigFileOpens()) return ZolvLoadConfig();
+    fprintf(stderr, "zolv: no readable ./zolv.ini, running with the built-in defaults\n");
+    gsSettingsMissingQuiet = 1;
+    return -1;
+}
+
 void ZolvCommandLineAfterConfig(int configResult) {
     gsFrameRateLimit = ZolvFrameRateLimit(zolvOptions, zolvFrameRate);
     if (!zolvOptions.any) return;
     if (configResult < 0) {
         zolvUnattended.configUnreadable = true;
         // The configuration's message has no line feed of its own.
-        fputc('\n', stderr);
+        if (!gsSettingsMissingQuiet) fputc('\n', stderr);
         if (!zolvOptions.elfPath.empty()) {
             taGUI_MainScreenW = 320;
             taGUI_MainScreenH = 240;
@@ -76,7 +72,7 @@ void ZolvCommandLineAfterConfig(int configResult) {
 
 void ZolvCommandLineAfterGsOpen() {
     if (!zolvOptions.any || !zolvUnattended.configUnreadable) return;
-    fputc('\n', stderr);
+    if (!gsSettingsMissingQuiet) fputc('\n', stderr);
     if (zolvOptions.elfPath.empty()) return;
     // Without the file the GS would convert nothing; it shows the picture at
     // the size of the video image instead, as the window does.
@@ -122,7 +118,8 @@ __attribute__((noinline, cold)) void endByFrameLimit() {
 
 void ZolvUnattendedTurnEnded() {
     if (!zolvOptions.any || zolvUnattended.runEnded) return;
-    if (zolvSignalReceived != 0) return endBySignal();
+    // A window's signal shuts it down as Escape does (ZolvShutDownOnSignal).
+    if (zolvSignalReceived != 0 && zolvOptions.headless) return endBySignal();
     // A pause outranks a limit reached in the same turn: a program that
     // called Exit has its own answer.
     if (zolvOptions.headless && MipsCpu.runMode == 1) return ZolvEndRun(ZolvDescribePause());

@@ -2,7 +2,6 @@
 // hooks the program entry, the run procedure and the shutdown call. Without
 // options every hook leaves the emulator exactly as it is.
 #pragma once
-#include <csignal>
 #include <cstdint>
 #include "shell/zolv_cli.h"
 #include "shell/zolv_run_end.h"
@@ -20,14 +19,18 @@ struct ZolvUnattendedState {
     uint64_t framesPresented = 0;  // counted as the GS presents them
 };
 
-// The termination signal (SIGINT, SIGTERM) a headless run received, 0 if none.
-extern volatile sig_atomic_t zolvSignalReceived;
 extern ZolvUnattendedState zolvUnattended;
 
 // Before SDL starts: parses the command line, answers --help, --version and
 // --check, and selects SDL's dummy video driver for --headless. Returns -1 to
 // go on, otherwise the process's exit status.
 int ZolvCommandLineBegin(int argc, const char* const* argv);
+
+// Reads ./zolv.ini (ZolvLoadConfig). A headless run without a file it can
+// open says once, on standard error, that it goes on with the built-in
+// defaults, and keeps iniparser's and the GS module's complaints about it
+// quiet; a window is told as before. Returns as ZolvLoadConfig does.
+int ZolvCommandLineLoadConfig();
 
 // After ./zolv.ini was read (`configResult` as ZolvLoadConfig returned it):
 // the executable of the command line replaces "General:Elf", and when the file

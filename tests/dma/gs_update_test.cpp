@@ -220,9 +220,9 @@ TEST_F(GsUpdateTest, TheLimitSleepsAfterABlankOnly) {
         {"the first blank", 101000, 1000, false, {}},
         {"the next one 5 ms later waits 15", 202000, 5000, false, {15000}},
         {"a paused CPU makes no blank", 202000, 1000, false, {15000}},
-        {"a collapsed pane: no blank, no wait", 303000, 1000, true, {15000}},
-        {"open again after a long while: no wait", 404000, 500000, false, {15000}},
-        {"then 1 ms later waits 19", 505000, 1000, false, {15000, 19000}},
+        {"a collapsed pane: no blank shown, the wait all the same", 303000, 1000, true, {15000, 18000}},
+        {"open again after a long while: no wait", 404000, 500000, false, {15000, 18000}},
+        {"then 1 ms later waits 19", 505000, 1000, false, {15000, 18000, 19000}},
     };
     for (const Turn& t : turns) {
         SCOPED_TRACE(t.what);
@@ -235,6 +235,44 @@ TEST_F(GsUpdateTest, TheLimitSleepsAfterABlankOnly) {
     // The guest sees the same blanks as without a limit.
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(LastRefresh, 505000u);
+}
+
+// The guest's pace does not depend on the video pane: whether it is open,
+// collapsed all along or collapsed halfway, 10 s of wall-clock time at 60
+// frames a second let 601 blanks' worth of instructions run (the first blank
+// starts the grid), not the hundred times more the guest's own speed allows.
+TEST_F(GsUpdateTest, ACollapsedPaneKeepsThePace) {
+    struct Case { const char* what; bool hiddenBefore, hiddenAfter; int frames; };
+    const Case cases[] = {
+        {"open all along", false, false, 601},
+        {"collapsed all along", true, true, 0},
+        {"collapsed halfway", false, true, 301},
+        {"opened halfway", true, false, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        gsFrameRateLimit = 60;
+        const uint64_t start = fakeUs;
+        uint64_t atFirstBlank = 0;
+        // Turns of 1000 instructions, 10 us of guest work each.
+        while (atFirstBlank == 0 || fakeUs < atFirstBlank + 10000000) {
+            if (atFirstBlank != 0) fakeHidden = fakeUs < atFirstBlank + 5000000 ? c.hiddenBefore : c.hiddenAfter;
+            else fakeHidden = c.hiddenBefore;
+            fakeCount += 1000;
+            fakeUs += 10;
+            GSUpdate();
+            if (atFirstBlank == 0 && LastRefresh != 0) atFirstBlank = fakeUs;
+        }
+        EXPECT_GT(atFirstBlank, start);
+        // Blank 601 is due exactly 10 s after the first; the turn that reaches
+        // it may have run up to one blank's instructions more.
+        EXPECT_GE(fakeCount, 601 * 101000u);
+        EXPECT_LE(fakeCount, 602 * 101000u);
+        EXPECT_NEAR(frames, c.frames, 1);
+        // Every wait is a frame's time at most, so the keys keep answering.
+        for (uint64_t us : sleeps) EXPECT_LE(us, 16666u);
+    }
 }
 
 TEST_F(GsUpdateTest, WithoutALimitNothingWaits) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -204,8 +205,17 @@ TEST_F(E2E, ExitStatusIsTheLowByteOfA0AndNoConfigurationIsNeeded) {
     REQUIRE_GUEST(guest("exit_status"));
     const Outcome r = zolv({"--headless", guest("exit_status")});
     EXPECT_EQ(r.status, 5) << r.err;
-    EXPECT_NE(r.err.find("cannot parse file [./zolv.ini]"), std::string::npos) << r.err;
+    // One line says so, and nothing reads like a failure.
+    const std::vector<std::string> err = lines(r.err);
+    ASSERT_EQ(err.size(), 2u) << r.err;
+    EXPECT_EQ(err[0], "zolv: no readable ./zolv.ini, running with the built-in defaults");
     EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 5 at pc 0x"), std::string::npos) << r.err;
+
+    // A window without the file and without an executable fails as before.
+    const Outcome window = zolv({}, true);
+    EXPECT_EQ(window.status, 1) << window.err;
+    EXPECT_NE(window.err.find("cannot parse file [./zolv.ini]"), std::string::npos) << window.err;
+    EXPECT_EQ(window.err.find("built-in defaults"), std::string::npos) << window.err;
 }
 
 TEST_F(E2E, APauseElsewhereEndsAHeadlessRunWith125) {
@@ -326,6 +336,55 @@ TEST_F(E2E, AHeadlessRunStartsNoOtherThread) {
     ASSERT_TRUE(decoding) << slurp(file("zolv.err"));
     EXPECT_EQ(threads, 1u);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + 15) << slurp(file("zolv.err"));
+}
+
+// A window ends at once on SIGTERM, SIGINT or SIGHUP, through the shutdown
+// Escape starts (status 0, the panes released), not through the close
+// request that is ignored the first time.
+TEST_F(E2E, ATerminationSignalEndsAWindowedRunAsEscapeDoes) {
+    REQUIRE_GUEST(guest("forever"));
+    writeIni("[General]\nElf = " + guest("forever") + "\n[Video]\nFrameRate = 60\n");
+    const std::string out = file("zolv.out");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        unlink(out.c_str());   // the last run's speed lines must not count
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(dir.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) ||
+                !freopen(file("zolv.err").c_str(), "w", stderr))
+                _exit(127);
+            unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            execl(kZolv.c_str(), kZolv.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The speed line comes once a second while the guest runs.
+        bool running = false;
+        for (int tries = 0; tries < 400 && !running; ++tries) {
+            running = slurp(out).find("CPU Speed:") != std::string::npos;
+            if (!running) usleep(50000);
+        }
+        kill(child, signal);
+        // Shutdown shows its last lines for 2 s before the window goes.
+        int status = 0;
+        pid_t done = 0;
+        for (int tries = 0; tries < 200 && done == 0; ++tries) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) usleep(50000);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(running) << slurp(file("zolv.err"));
+        ASSERT_EQ(done, child) << "still running 10 s after the signal";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::vector<std::string> ls = lines(slurp(out));
+        EXPECT_FALSE(hasLine(ls, "Quit event filtered out -- try again."));
+        EXPECT_LT(indexOf(ls, "Destroy taGUI"), indexOf(ls, "Destroy taGUI...Done"));
+        EXPECT_TRUE(hasLine(ls, "Destroy taGUI...Done")) << slurp(out);
+    }
 }
 
 TEST_F(E2E, AFrameLimitEndsARunWith124) {

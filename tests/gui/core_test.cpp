@@ -266,6 +266,33 @@ TEST_F(GuiTest, FullScreenStyleCopiesTheScaledImageForAnyNewContent) {
     EXPECT_EQ(gui.widgets[3].contentDirty, 0);
 }
 
+// A layout change with no frame coming (the guest has stopped): going to the
+// full-screen layout shows the last video image, scaled, not the background.
+TEST_F(GuiTest, TheFullScreenLayoutShowsTheLastImageWithoutANewFrame) {
+    settle();
+    taGUIwidget& video = gui.widgets[0];
+    paint(video.image, 0x123456);
+    SDL_Rect corner = {0, 0, 10, 10};
+    paint(video.image, 0xABCDEF, &corner);
+    gui.style = 2;
+    gui.UpdateStyle(&gui);
+    display = SDL_GetVideoSurface();
+    ASSERT_EQ(display->w, 640);
+    paint(display, kSentinel);
+    ASSERT_EQ(video.contentDirty, 0);   // no frame since the last redraw
+    runTurns(1);
+    EXPECT_EQ(RGBAt(display, 320, 240), 0x123456u);
+    EXPECT_EQ(RGBAt(display, 0, 0), 0xABCDEFu);
+    EXPECT_EQ(RGBAt(display, 639, 479), 0x123456u);
+    // And back to a framed layout: the working surface again.
+    gui.style = 0;
+    gui.UpdateStyle(&gui);
+    display = SDL_GetVideoSurface();
+    runTurns(1);
+    EXPECT_EQ(RGBAt(display, 790, 300), kBackground);
+    EXPECT_EQ(RGBAt(display, 320, 240), 0x123456u);
+}
+
 TEST_F(GuiTest, TheLoopRunsWhileRunningIsOne) {
     gui.running = 0;
     gui.IdleProc = countingIdle;

@@ -13,6 +13,7 @@
 #include "memory/services.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
 #include "support/capture.h"
 
@@ -243,6 +244,49 @@ TEST_F(CliUnattended, EndingsWithoutADecidedOutcome) {
     // No shutdown at all: start-up gave up.
     zolvUnattended = ZolvUnattendedState{};
     EXPECT_EQ(ZolvCommandLineExitStatus(0), 1);
+}
+
+// A signal ends a window as Escape does, at the next turn of start-up or of
+// the run, with nothing more executed; a headless run keeps its own ending
+// (the end of the turn, 128 + N).
+TEST_F(CliUnattended, ASignalShutsAWindowDownAsEscapeDoes) {
+    struct Case { const char* what; std::vector<const char*> args; void (*proc)(); int status; };
+    const Case cases[] = {
+        {"a window, running", {}, taGUI_ZolvProc, 0},
+        {"a window with a limit, running", {"--max-instructions", "100000000"}, taGUI_ZolvProc, 0},
+        {"a window, starting up", {}, taGUI_ZolvInitProc, 0},
+        {"headless", {"--headless"}, taGUI_ZolvProc, 128 + SIGTERM},
+    };
+    const int32_t savedInit = zolvInitState;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zolvUnattended = ZolvUnattendedState{};
+        zolvOptions = ZolvOptions{};
+        options(c.args);
+        decodeWords({0x1000FFFF, 0x00000000});   // b . ; nop
+        MipsCpu.runMode = 0;
+        MipsCpu.instructionCount = 0;
+        zolvInitState = 4;
+        ZolvGUI.IdleProc = c.proc;
+        zolvSignalReceived = SIGTERM;
+        c.proc();
+        const bool headless = c.status != 0;
+        EXPECT_TRUE(ended());
+        EXPECT_EQ(MipsCpu.runMode, 1);
+        if (headless) EXPECT_GT(MipsCpu.instructionCount, 0u) << "the turn runs to its end";
+        else EXPECT_EQ(MipsCpu.instructionCount, 0u) << "a window runs nothing more";
+        EXPECT_EQ(zolvInitState, 4) << "no start-up step more";
+        testing::internal::CaptureStderr();
+        ZolvUnattendedShutdownBegins();
+        const std::string summary = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ZolvCommandLineExitStatus(0), c.status);
+        if (zolvOptions.any) {
+            const char* want = headless ? "zolv: stopped by signal 15 at pc" : "zolv: ended by the user at pc";
+            EXPECT_EQ(summary.rfind(want, 0), 0u) << summary;
+        }
+    }
+    zolvSignalReceived = 0;
+    zolvInitState = savedInit;
 }
 
 TEST_F(CliUnattended, AFailedOutputMakesTheRunFail) {

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include "cpu/jit/jit.h"
+#include "gs/gs_settings.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_unattended.h"
 #include "support/capture.h"
 
 namespace {
@@ -126,6 +129,44 @@ TEST_F(ConfigTest, MissingOrUnparseableFileKeepsEveryGlobal) {
         // Our line is the last thing written, without a line feed.
         EXPECT_EQ(err.substr(err.size() - message.size()), message);
         expectSettings({"", 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+}
+
+// What standard error says about the file from the start of a run to the GS
+// module's opening: a headless run without it says once that it uses the
+// defaults; a file that is there but broken, and any window, as before.
+TEST_F(ConfigTest, AHeadlessRunWithoutTheFileSaysOnceItUsesTheDefaults) {
+    struct Case { const char* what; bool headless; const char* ini; const char* said; int times; };
+    const char* const defaults = "zolv: no readable ./zolv.ini, running with the built-in defaults\n";
+    const Case cases[] = {
+        {"headless, no file", true, nullptr, defaults, 1},
+        {"headless, a broken file", true, "[General\nElf = x.elf\n", "cannot parse file [./zolv.ini]", 2},
+        {"a window, no file", false, nullptr, "cannot parse file [./zolv.ini]", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink("zolv.ini");
+        if (c.ini) writeIni(c.ini);
+        std::vector<const char*> args = {"zolv", "--max-instructions", "10", "x.elf"};
+        if (c.headless) args.insert(args.begin() + 1, "--headless");
+        ASSERT_EQ(ZolvParseCommandLine(int(args.size()), args.data(), zolvOptions, stdout, stderr),
+                  ZolvCliResult::Run);
+        testing::internal::CaptureStderr();
+        ZolvCommandLineAfterConfig(ZolvCommandLineLoadConfig());
+        LoadConfig();   // the GS module reads the file again as it opens
+        ZolvCommandLineAfterGsOpen();
+        const std::string err = testing::internal::GetCapturedStderr();
+        int times = 0;
+        for (size_t at = err.find(c.said); at != std::string::npos; at = err.find(c.said, at + 1)) times++;
+        EXPECT_EQ(times, c.times) << err;
+        if (c.times == 1) EXPECT_EQ(err, c.said);
+        else EXPECT_EQ(err.find("built-in defaults"), std::string::npos) << err;
+        // The command line's executable runs on the video defaults.
+        expectSettings({"x.elf", 0, 0, 0, 0, 320, 240, 32, 1});
+        zolvOptions = ZolvOptions{};
+        zolvUnattended = ZolvUnattendedState{};
+        gsSettingsMissingQuiet = 0;
+        conf = DisplayConfig{};
     }
 }
 

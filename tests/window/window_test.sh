@@ -15,7 +15,7 @@ xvfb_pid=""
 zolv_pid=""
 
 cleanup() {
-    # SDL turns SIGTERM into a quit request, which the emulator ignores once.
+    # A test that failed leaves no time for the shutdown's two-second wait.
     if [ -n "$zolv_pid" ]; then kill -KILL "$zolv_pid" 2>/dev/null; wait "$zolv_pid" 2>/dev/null; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
     rm -rf "$work"
