@@ -108,8 +108,8 @@ TEST_F(PauseLineTest, EachKindOfPauseGetsOneLineWithItsPcAndCount) {
         {"breakpoint (break 7)", {0x000001CD}, 0, 0, "breakpoint BREAK code 7 (word 0x000001cd)"},
         {"refused load (lw v0,16(zero))", {0x8C020010}, 0, 0,
          "paused by the instruction at 0x00100040 (the log tells why)"},
-        // Two nops, then pc walks off the end of the decoded words.
-        {"leaving the decoded program", {0x00000000, 0x00000000}, 0, 0, "paused outside the decoded program"},
+        // j 0x03000000, beyond main RAM, with a nop in its slot.
+        {"leaving guest memory", {0x08C00000, 0x00000000}, 0, 0, "paused outside guest memory"},
     };
     std::vector<uint8_t> engines = {ZOLV_CPU_INTERPRETER};
     if (JitBuilt()) engines.push_back(ZOLV_CPU_RECOMPILER);
