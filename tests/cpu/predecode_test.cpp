@@ -34,8 +34,7 @@ std::vector<uint32_t> everyPosition() {
 TEST_F(PredecodeTest, EveryWordRecordsTheExecutorItsFinalRowNames) {
     const std::vector<uint32_t> words = everyPosition();
     for (size_t i = 0; i < words.size(); ++i) PokeWord(kProgram + 4 * uint32_t(i), words[i]);
-    MipsCpu.programStart[0] = kProgram;
-    MipsCpu.programEnd[0] = kProgram + 4 * uint32_t(words.size());
+    SetProgramRange(kProgram, kProgram + 4 * uint32_t(words.size()));
     MipsCpuPrefetchOpcode();
     ASSERT_NE(MipsCpu.decodedTable, nullptr);
     EXPECT_EQ(MipsCpu.decodeIndex, words.size());
@@ -131,8 +130,7 @@ TEST_F(PredecodeTest, BuildingPrintsOneProgressStepPerWord) {
 
 TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreNotDecoded) {
     PokeWord(kProgram, R(33, 0, 0, 8));
-    MipsCpu.programStart[0] = kProgram;
-    MipsCpu.programEnd[0] = kProgram + 7;  // one word and three stray bytes
+    SetProgramRange(kProgram, kProgram + 7);  // one word and three stray bytes
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodeIndex, 1u);
     MipsCpu.pc = kProgram + 4;
@@ -140,7 +138,7 @@ TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreNotDecoded) {
     EXPECT_EQ(MipsCpu.runMode, 1) << "the stray bytes hold no instruction";
 
     SetUp();
-    MipsCpu.programStart[0] = MipsCpu.programEnd[0] = kProgram;
+    SetProgramRange(kProgram, kProgram);
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodedTable, nullptr);
     MipsCpu.pc = kProgram;
@@ -152,8 +150,7 @@ TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreNotDecoded) {
 TEST_F(PredecodeTest, RangeReachingPastMainRamIsCutAtItsEnd) {
     const uint32_t last = MAIN_RAM_SIZE - 4;
     PokeWord(last, R(33, 0, 0, 8));
-    MipsCpu.programStart[0] = last;
-    MipsCpu.programEnd[0] = last + 0x100;
+    SetProgramRange(last, last + 0x100);
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodeIndex, 1u);
     ASSERT_FALSE(PaneLines(1).empty());
