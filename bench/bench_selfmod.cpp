@@ -11,6 +11,7 @@
 #include "cpu/jit/jit.h"
 #include "cpu/pause.h"
 #include "cpu/r5900.h"
+#include "tests/support/program_range.h"
 #include "memory/r5900_memory.h"
 
 namespace {
@@ -47,9 +48,7 @@ void loadProgram(uint32_t passes, bool flip) {
     MipsCpu = MipsCpuRecord{};
     for (int k = 0; k < 32; ++k) MipsCpu.fprPtr[k] = reinterpret_cast<float*>(&MipsCpu.fpr[k].lo);
     MipsCpu.gpr[11].lo = passes;
-    MipsCpu.programSectionCount = 1;
-    MipsCpu.programStart[0] = kAt;
-    MipsCpu.programEnd[0] = kAt + sizeof words;
+    SetProgramRange(kAt, kAt + sizeof words);
     MipsCpu.pc = kAt;
     MipsCpuPrefetchOpcode();
     MipsCpuClearPause();

@@ -1,6 +1,6 @@
-// The code check: the loader walks the ELF image's headers, bounded by the
-// image; each code word of the segment the interpreter decodes then goes
-// through the opcode maps to the row that would finally handle it.
+// The code check: the loader's reader walks the ELF image's headers, bounded
+// by the image; each code word of every executable segment then goes through
+// the opcode maps to the row that would finally handle it.
 #include "cpu/code_check.h"
 #include <cstring>
 #include "cpu/opcode_tables.h"
@@ -60,22 +60,25 @@ uint8_t CodeCheckImage(const uint8_t* image, size_t size, CodeCheckReport* repor
     ElfImage elf;
     if (!ElfReadImage(image, size, &elf, report->error, sizeof report->error)) return 0;
 
-    // The segment the interpreter decodes (the loader makes the same choice),
-    // its file bytes only.
-    const int code = ElfCodeSegment(elf.segments.data(), elf.segments.size(), elf.header.e_entry);
-    const ico_elf_prg_hdr_t& p = elf.segments[code < 0 ? 0 : size_t(code)];
-    if (uint64_t(p.p_paddr) + p.p_filesz > 0xFFFFFFFFull) return fail(report, "code segment wraps around");
-    const Segment seg{p.p_paddr, uint32_t(p.p_paddr + p.p_filesz), p.p_offset};
-
-    if (elf.sections.empty()) {
-        checkRange(image, size, seg, seg.start, seg.end, seg.fileOffset, report);
-        return 1;
+    // Every loadable, executable segment, its file bytes only: the program
+    // may jump into any of them.
+    for (const ico_elf_prg_hdr_t& p : elf.segments) {
+        if (p.p_type != ELF_PT_LOAD || !(p.p_flags & ELF_PF_X)) continue;
+        if (uint64_t(p.p_paddr) + p.p_filesz > 0xFFFFFFFFull) return fail(report, "code segment wraps around");
     }
-    for (const ico_elf_sec_hdr_t& sh : elf.sections) {
-        if (!(sh.sh_flags & ELF_SHF_EXECINSTR) || sh.sh_type == ELF_SHT_NOBITS || sh.sh_size == 0) continue;
-        const uint64_t end = uint64_t(sh.sh_addr) + sh.sh_size;
-        if (end <= seg.start || sh.sh_addr >= seg.end) continue;
-        checkRange(image, size, seg, sh.sh_addr, end, sh.sh_offset, report);
+    for (const ico_elf_prg_hdr_t& p : elf.segments) {
+        if (p.p_type != ELF_PT_LOAD || !(p.p_flags & ELF_PF_X)) continue;
+        const Segment seg{p.p_paddr, uint32_t(p.p_paddr + p.p_filesz), p.p_offset};
+        if (elf.sections.empty()) {
+            checkRange(image, size, seg, seg.start, seg.end, seg.fileOffset, report);
+            continue;
+        }
+        for (const ico_elf_sec_hdr_t& sh : elf.sections) {
+            if (!(sh.sh_flags & ELF_SHF_EXECINSTR) || sh.sh_type == ELF_SHT_NOBITS || sh.sh_size == 0) continue;
+            const uint64_t end = uint64_t(sh.sh_addr) + sh.sh_size;
+            if (end <= seg.start || sh.sh_addr >= seg.end) continue;
+            checkRange(image, size, seg, sh.sh_addr, end, sh.sh_offset, report);
+        }
     }
     return 1;
 }

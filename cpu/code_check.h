@@ -1,8 +1,10 @@
 // Lists the words of a program's code that the interpreter would stop on
 // (pause stubs and words of no instruction), found through the opcode maps.
-// Code is the executable sections inside the segment the interpreter decodes
-// (the loadable, executable one holding the entry point), or that whole
-// segment when the file has no section headers; data is never flagged. The file is read and bounded here, so any file is safe to check.
+// Code is the executable sections inside each loadable, executable segment,
+// or those whole segments when the file has no section headers; data is never
+// flagged. The file goes through the loader's own reader (loader/elf_image),
+// which refuses what the loader refuses and is bounded, so any file is safe
+// to check.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -28,6 +28,9 @@ struct DecodedInstruction {
 };
 static_assert(sizeof(DecodedInstruction) <= 32, "a decoded word takes at most 32 bytes");
 
+// The one range of a record that holds no program: empty, at 0.
+inline constexpr uint32_t MipsNoProgramRange[1] = {0};
+
 struct MipsCpuRecord {
     uint32_t opcode;
     uint8_t runMode;            // 0 running, 1 paused, 2 one step then pause
@@ -39,9 +42,13 @@ struct MipsCpuRecord {
     uint64_t instructionCount;
     uint64_t pc;
     uint32_t entryPoint;
+    // The loaded segments' guest ranges [programStart[i], programEnd[i]),
+    // programSectionCount of them, kept by the loader (any number; only
+    // loadable segments have one); a record no loader filled points at the
+    // one empty range at 0, so entry 0 can always be read.
     uint32_t programSectionCount;
-    uint32_t programStart[10];
-    uint32_t programEnd[10];
+    const uint32_t* programStart = MipsNoProgramRange;
+    const uint32_t* programEnd = MipsNoProgramRange;
     uint32_t codeSegment;       // which of the ranges is pre-decoded
     uint32_t decodeIndex;
     DecodedInstruction* currentDecoded;

@@ -1,7 +1,9 @@
 // Copying the executable into main RAM: segments by the program headers,
 // then sections by the section headers.
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
+#include <vector>
 #include "cpu/r5900.h"
 #include "loader/elf_file.h"
 #include "loader/elf_image.h"
@@ -10,28 +12,19 @@
 
 namespace {
 
-constexpr uint32_t MAX_RECORDED_SEGMENTS = 10;
 // A section may end at most here; one more byte and it is refused.
 constexpr uint64_t SECTION_END_LIMIT = 0x1FFFFFE;
 
+// The guest ranges of the copied segments, which the CPU record points at.
+std::vector<uint32_t> segmentStarts, segmentEnds;
 
-// Copies `count` bytes from the file position one at a time. Once a read
-// fails the stream is at its end, so the bytes still missing are counted at
-// once: the outcome is the same as failing them one by one, without looping
-// millions of times over a header that points past the end of the file.
+// Copies `count` bytes of the file from `fileOffset`; the bytes the file
+// does not hold are counted and leave their destination alone.
 void copyFileBytes(uint32_t fileOffset, uint8_t* dest, uint32_t count, uint64_t& errors) {
-    if (!ElfFile || fseek(ElfFile, long(fileOffset), SEEK_SET) != 0) {
-        errors += count;
-        return;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        const int c = getc_unlocked(ElfFile);
-        if (c == EOF) {
-            errors += count - i;
-            return;
-        }
-        dest[i] = uint8_t(c);
-    }
+    const size_t size = ElfFileBytes.size();
+    const uint64_t held = fileOffset < size ? std::min<uint64_t>(count, size - fileOffset) : 0;
+    if (held > 0) memcpy(dest, ElfFileBytes.data() + fileOffset, size_t(held));
+    errors += count - held;
 }
 
 void report(const char* title, uint64_t errors) {
@@ -49,15 +42,19 @@ uint8_t CopyProgramToMemory() {
     const char* const title = "Init:Copy Program To Memory: ";
     Services.log(title);
     uint64_t errors = 0;
-    MipsCpu.programSectionCount = 0;
+    segmentStarts.clear();
+    segmentEnds.clear();
     MipsCpu.codeSegment = 0;
     char line[128];
     // The interpreter decodes the segment holding the code, which a usual
     // link does not put first (the ABI-flags and register-info headers are).
-    const int code = ElfCodeSegment(ico_elf_prg_hdr, ElfProgramHeaderCount, ico_elf_hdr.e_entry);
+    const int code = ElfCodeSegment(ico_elf_prg_hdr.data(), ico_elf_prg_hdr.size(), ico_elf_hdr.e_entry);
 
-    for (uint16_t i = 0; i < ElfProgramHeaderCount; ++i) {
+    for (size_t i = 0; i < ico_elf_prg_hdr.size(); ++i) {
         const ico_elf_prg_hdr_t& p = ico_elf_prg_hdr[i];
+        // Notes, ABI flags and register information describe the program;
+        // their addresses may lie on its code, which they must not overwrite.
+        if (p.p_type != ELF_PT_LOAD) continue;
         const uint64_t end = uint64_t(p.p_paddr) + p.p_filesz;
         if (!MipsMemory || end > MAIN_RAM_SIZE) {
             snprintf(line, sizeof line, "Init:Segment %d ( %" PRIx32 " - %" PRIx64 " ) outside main memory, skipped",
@@ -66,25 +63,14 @@ uint8_t CopyProgramToMemory() {
             ++errors;
             continue;
         }
-        // Only ten ranges fit in the CPU record; further segments are still
-        // loaded so the program is complete in memory, just not pre-decoded.
-        const uint32_t slot = MipsCpu.programSectionCount;
-        const bool recorded = slot < MAX_RECORDED_SEGMENTS;
-        if (recorded) {
-            MipsCpu.programStart[slot] = p.p_paddr;
-        } else {
-            snprintf(line, sizeof line, "Init:Segment %d copied but not recorded: only %u segments are kept",
-                     int(i), unsigned(MAX_RECORDED_SEGMENTS));
-            Services.log(line);
-            ++errors;
-        }
         copyFileBytes(p.p_offset, MipsMemory + p.p_paddr, p.p_filesz, errors);
-        if (recorded) {
-            MipsCpu.programEnd[slot] = p.p_paddr + p.p_filesz;
-            if (int(i) == code) MipsCpu.codeSegment = slot;
-            ++MipsCpu.programSectionCount;
-        }
+        if (int(i) == code) MipsCpu.codeSegment = uint32_t(segmentStarts.size());
+        segmentStarts.push_back(p.p_paddr);
+        segmentEnds.push_back(uint32_t(end));
     }
+    MipsCpu.programSectionCount = uint32_t(segmentStarts.size());
+    MipsCpu.programStart = segmentStarts.empty() ? MipsNoProgramRange : segmentStarts.data();
+    MipsCpu.programEnd = segmentEnds.empty() ? MipsNoProgramRange : segmentEnds.data();
     report(title, errors);
     return saturated(errors);
 }
@@ -96,7 +82,7 @@ uint8_t CopySectionToMemory() {
     uint32_t leftOut = 0;
     char line[96];
 
-    for (uint16_t i = 0; i < ElfSectionHeaderCount; ++i) {
+    for (size_t i = 0; i < ico_elf_sec_hdr.size(); ++i) {
         const ico_elf_sec_hdr_t& s = ico_elf_sec_hdr[i];
         // Symbols, strings and debug information take no memory at run time;
         // their addresses are 0, so copying them would overwrite the program.

@@ -13,9 +13,9 @@ void ElfPrintInfo() {
     printf("\n");
     printf("Start Of Program Header : %lx\n", (unsigned long)h.e_phoff);
     printf("Number Of  Program Header : %x\n", unsigned(h.e_phnum));
-    for (int i = 0; i < ElfProgramHeaderCount; ++i) {
+    for (size_t i = 0; i < ico_elf_prg_hdr.size(); ++i) {
         const ico_elf_prg_hdr_t& p = ico_elf_prg_hdr[i];
-        printf("ProgramHeader %d\n", i);
+        printf("ProgramHeader %d\n", int(i));
         printf(" Offset from file start to program segment : %lx\n", (unsigned long)p.p_offset);
         printf(" Virtual Adress of Segement : %lx\n", (unsigned long)p.p_vaddr);
         printf(" Physical Adress of Segment  : %lx\n", (unsigned long)p.p_paddr);
@@ -28,15 +28,15 @@ void ElfPrintInfo() {
     printf("Section Header Entry Size: %x ( %d )\n", unsigned(h.e_shentsize), int(h.e_shentsize));
     printf("Section Header Stringatable Index: %x ( %d )\n", unsigned(h.e_shstrndx), int(h.e_shstrndx));
     printf("\n");
-    for (int i = 0; i < ElfSectionHeaderCount; ++i) {
-        ElfPrintSectionInfo(i);
+    for (size_t i = 0; i < ico_elf_sec_hdr.size(); ++i) {
+        ElfPrintSectionInfo(int(i));
         getchar();   // one key per section, so a long table can be read
     }
     printf("%s", dashes);
 }
 
 void ElfPrintSectionInfo(int index) {
-    if (index < 0 || index >= ElfSectionHeaderCount) return;
+    if (index < 0 || size_t(index) >= ico_elf_sec_hdr.size()) return;
     const ico_elf_sec_hdr_t& s = ico_elf_sec_hdr[index];
     printf("%s", dashes);
     printf("Section numero : %d\n", index);

@@ -1,11 +1,12 @@
 // The executable's stream and its three header records: opening, measuring,
 // reading the headers and closing.
 #include "loader/elf_file.h"
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 #include "cpu/r5900.h"
+#include "loader/elf_image.h"
 #include "memory/services.h"
 
 static_assert(sizeof(ico_elf_hdr_t) == 52, "ELF32 file header is 52 bytes");
@@ -14,11 +15,10 @@ static_assert(sizeof(ico_elf_sec_hdr_t) == 40, "ELF32 section header is 40 bytes
 
 FILE* ElfFile = nullptr;
 long ElfFileSize = 0;
+std::vector<uint8_t> ElfFileBytes;
 ico_elf_hdr_t ico_elf_hdr;
-ico_elf_prg_hdr_t ico_elf_prg_hdr[ELF_MAX_PROGRAM_HEADERS];
-ico_elf_sec_hdr_t ico_elf_sec_hdr[ELF_MAX_SECTION_HEADERS];
-uint16_t ElfProgramHeaderCount = 0;
-uint16_t ElfSectionHeaderCount = 0;
+std::vector<ico_elf_prg_hdr_t> ico_elf_prg_hdr;
+std::vector<ico_elf_sec_hdr_t> ico_elf_sec_hdr;
 
 FILE* LoaderOpenFile(const char* path) {
     FILE* f = fopen(path, "rb");
@@ -56,72 +56,63 @@ long FileSizeOf(FILE* stream) {
     return size;
 }
 
-// Reads `announced` records of `size` bytes into `table`, stopping at its
-// capacity. The table holds only whole records: the first read that fails
-// (the file ends there, so every later one would fail too) ends the table,
-// the missing records are counted, and a half-read record is cleared.
-template <typename Record>
-static uint16_t readTable(Record* table, uint16_t announced, uint16_t capacity, const char* what,
-                          uint8_t& errors) {
-    uint16_t n = announced;
-    if (n > capacity) {
-        char line[128];
-        snprintf(line, sizeof line, "File:Elf has %u %s headers, only the first %u are read", announced,
-                 what, capacity);
-        Services.log(line);
-        ++errors;
-        n = capacity;
-    }
-    for (uint16_t i = 0; i < n; ++i) {
-        if (fread(&table[i], sizeof(Record), 1, ElfFile) != 1) {
-            memset(&table[i], 0, sizeof(Record));
-            errors = uint8_t(errors + (n - i));
-            return i;
-        }
-    }
-    return n;
+static void refused(const char* why) {
+    char line[160];
+    snprintf(line, sizeof line, "File:Elf refused: %s", why);
+    Services.log(line);
 }
 
 uint8_t ElfLoadHeader() {
-    uint8_t errors = 0;
-    char line[96];
     memset(&ico_elf_hdr, 0, sizeof ico_elf_hdr);
-    ElfProgramHeaderCount = ElfSectionHeaderCount = 0;
+    ico_elf_prg_hdr.clear();
+    ico_elf_sec_hdr.clear();
+    ElfFileBytes.clear();
     if (!ElfFile) {
         Services.log("File:Read Elf Header ERROR");
         return 1;
     }
+    char why[96];
+    if (!ElfReadStreamBytes(ElfFile, &ElfFileBytes, why, sizeof why)) {
+        refused(why);
+        Services.log("File:Read Elf Header ERROR");
+        return 1;
+    }
+    ElfImage image;
+    const bool loadable = ElfReadImage(ElfFileBytes.data(), ElfFileBytes.size(), &image, why, sizeof why);
+    ico_elf_hdr = image.header;
+    ico_elf_prg_hdr = std::move(image.segments);
+    ico_elf_sec_hdr = std::move(image.sections);
 
-    fseek(ElfFile, 0, SEEK_SET);
-    if (fread(&ico_elf_hdr, sizeof ico_elf_hdr, 1, ElfFile) != 1) {
-        errors = 1;
-    } else {
+    uint64_t errors = 0;
+    if (image.headerRead) {
         Services.log("File:Read Elf Header ");
         MipsCpu.entryPoint = ico_elf_hdr.e_entry;
+    } else {
+        errors = 1;
     }
-
-    // The lines give the number of headers asked for (up to what a table
-    // holds); how many arrived whole shows in the error count.
-    fseek(ElfFile, long(ico_elf_hdr.e_phoff), SEEK_SET);
-    ElfProgramHeaderCount =
-        readTable(ico_elf_prg_hdr, ico_elf_hdr.e_phnum, ELF_MAX_PROGRAM_HEADERS, "program", errors);
-    snprintf(line, sizeof line, "File:Read Elf Program Header Numero 0 to %d",
-             std::min<int>(ico_elf_hdr.e_phnum, ELF_MAX_PROGRAM_HEADERS));
-    Services.log(line);
-
-    fseek(ElfFile, long(ico_elf_hdr.e_shoff), SEEK_SET);
-    ElfSectionHeaderCount =
-        readTable(ico_elf_sec_hdr, ico_elf_hdr.e_shnum, ELF_MAX_SECTION_HEADERS, "section", errors);
-    snprintf(line, sizeof line, "File:Read Elf Section Header Numero 0 to %d",
-             std::min<int>(ico_elf_hdr.e_shnum, ELF_MAX_SECTION_HEADERS));
-    Services.log(line);
-
+    // The table lines give the number of headers asked for; how many arrived
+    // whole shows in the error count. A file that names no MIPS executable
+    // has no tables worth walking.
+    if (!image.headerRead || image.tablesRead) {
+        char line[96];
+        snprintf(line, sizeof line, "File:Read Elf Program Header Numero 0 to %d", int(ico_elf_hdr.e_phnum));
+        Services.log(line);
+        snprintf(line, sizeof line, "File:Read Elf Section Header Numero 0 to %d", int(ico_elf_hdr.e_shnum));
+        Services.log(line);
+    }
+    errors += uint64_t(image.segmentsCut) + image.sectionsCut;
+    // A short file is told by the error line alone; any other refusal says why.
+    if (!loadable && errors == 0) {
+        refused(why);
+        errors = 1;
+    }
     Services.log(errors == 0 ? "File:Read Elf Header DONE" : "File:Read Elf Header ERROR");
-    return errors;
+    return errors > 255 ? 255 : uint8_t(errors);
 }
 
 void ElfCloseFile() {
     Services.log("File:Close Elf File");
     if (ElfFile) fclose(ElfFile);
     ElfFile = nullptr;
+    std::vector<uint8_t>().swap(ElfFileBytes);
 }

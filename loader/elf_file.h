@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct ico_elf_hdr_t {
     uint8_t e_ident[16];
@@ -45,18 +46,16 @@ struct ico_elf_sec_hdr_t {
     uint32_t sh_entsize;
 };
 
-constexpr int ELF_MAX_PROGRAM_HEADERS = 30;
-constexpr int ELF_MAX_SECTION_HEADERS = 30;
-
 extern FILE* ElfFile;
 extern long ElfFileSize;
+// The whole file as ElfLoadHeader read it, which the copies take their bytes
+// from; released by ElfCloseFile.
+extern std::vector<uint8_t> ElfFileBytes;
 extern ico_elf_hdr_t ico_elf_hdr;
-extern ico_elf_prg_hdr_t ico_elf_prg_hdr[ELF_MAX_PROGRAM_HEADERS];
-extern ico_elf_sec_hdr_t ico_elf_sec_hdr[ELF_MAX_SECTION_HEADERS];
-// Entries of the two tables that ElfLoadHeader filled (at most 30 each, even
-// when the file announces more); the copies and the dumps go no further.
-extern uint16_t ElfProgramHeaderCount;
-extern uint16_t ElfSectionHeaderCount;
+// The entries of the two tables that ElfLoadHeader read whole, as many as
+// the file holds; the copies and the dumps go no further.
+extern std::vector<ico_elf_prg_hdr_t> ico_elf_prg_hdr;
+extern std::vector<ico_elf_sec_hdr_t> ico_elf_sec_hdr;
 extern FILE* BiosFile;
 
 // fopen for reading in binary mode that also refuses a directory (errno
@@ -64,15 +63,19 @@ extern FILE* BiosFile;
 FILE* LoaderOpenFile(const char* path);
 uint8_t ElfOpenFile(const char* path);
 long FileSizeOf(FILE* stream);
-// Returns the number of failed reads plus one for each table that had more
-// entries than it can hold; 0 when everything was read.
+// Reads the open file whole and its headers through ElfReadImage. Returns
+// the number of headers the file ends before (the file header counts one),
+// or 1 for a file refused for another reason (not a MIPS executable, no code
+// to run, too large), saturated at 255; 0 when the file can be loaded.
 uint8_t ElfLoadHeader();
 void ElfCloseFile();
 void ElfPrintInfo();
 void ElfPrintSectionInfo(int index);
 
-// The copies return their error count (failed byte reads, skipped segments
-// and sections), saturated at 255; 0 means everything was copied.
+// The copies return their error count (bytes missing from the file, skipped
+// segments and sections), saturated at 255; 0 means everything was copied.
+// Only loadable segments are copied, each recorded as a program range of the
+// CPU record, however many there are.
 uint8_t CopyProgramToMemory();
 uint8_t CopySectionToMemory();
 uint8_t BiosOpenFile(const char* path);

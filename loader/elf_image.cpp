@@ -1,6 +1,5 @@
 // ELF images in memory, bounded, and the choice of the code segment.
 #include "loader/elf_image.h"
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,6 +17,18 @@ uint8_t fail(char* error, size_t errorSize, const char* why) {
     return 0;
 }
 
+// Walks `count` entries of `stride` bytes from `offset`, each read by `take`
+// from its first `length` bytes; returns how many the image ends before.
+template <typename Take>
+uint32_t walkTable(size_t size, uint64_t offset, uint32_t count, uint32_t stride, uint32_t length, Take take) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t at = offset + uint64_t(i) * stride;
+        if (!inside(size, at, length)) return count - i;
+        take(at);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int ElfCodeSegment(const ico_elf_prg_hdr_t* segments, size_t count, uint32_t entry) {
@@ -32,10 +43,8 @@ int ElfCodeSegment(const ico_elf_prg_hdr_t* segments, size_t count, uint32_t ent
 }
 
 uint8_t ElfReadImage(const uint8_t* image, size_t size, ElfImage* out, char* error, size_t errorSize) {
-    out->segments.clear();
-    out->sections.clear();
-    if (size < 52 || memcmp(image, "\x7f" "ELF", 4) != 0) return fail(error, errorSize, "not an ELF file");
-    if (image[4] != 1 || image[5] != 1) return fail(error, errorSize, "not a 32-bit little-endian ELF file");
+    *out = ElfImage{};
+    if (size < 52) return fail(error, errorSize, "shorter than an ELF file header");
     ico_elf_hdr_t& h = out->header;
     memcpy(h.e_ident, image, 16);
     h.e_type = read16(image + 16);
@@ -51,25 +60,52 @@ uint8_t ElfReadImage(const uint8_t* image, size_t size, ElfImage* out, char* err
     h.e_shentsize = read16(image + 46);
     h.e_shnum = read16(image + 48);
     h.e_shstrndx = read16(image + 50);
+    out->headerRead = true;
 
-    if (h.e_phnum == 0) return fail(error, errorSize, "no program segment");
-    if (h.e_phentsize < 32 || !inside(size, h.e_phoff, 32)) return fail(error, errorSize, "program header outside the file");
-    // A table the file cuts short gives the headers it holds whole.
-    for (uint32_t i = 0; i < h.e_phnum; ++i) {
-        const uint64_t at = h.e_phoff + uint64_t(i) * h.e_phentsize;
-        if (!inside(size, at, 32)) break;
+    if (memcmp(image, "\x7f" "ELF", 4) != 0) return fail(error, errorSize, "not an ELF file");
+    if (image[4] != 1 || image[5] != 1) return fail(error, errorSize, "not a 32-bit little-endian ELF file");
+    if (h.e_type != ELF_ET_EXEC) return fail(error, errorSize, "not an executable");
+    if (h.e_machine != ELF_EM_MIPS) return fail(error, errorSize, "not a MIPS executable");
+    if (h.e_phnum > 0 && h.e_phentsize < 32) return fail(error, errorSize, "program header entries shorter than 32 bytes");
+    const bool hasSections = h.e_shnum != 0 && h.e_shoff != 0;
+    if (hasSections && h.e_shentsize < 40) return fail(error, errorSize, "section header entries shorter than 40 bytes");
+    out->tablesRead = true;
+
+    out->segments.reserve(h.e_phnum);
+    out->segmentsCut = walkTable(size, h.e_phoff, h.e_phnum, h.e_phentsize, 32, [&](uint64_t at) {
         const uint8_t* p = image + at;
         out->segments.push_back({read32(p), read32(p + 4), read32(p + 8), read32(p + 12), read32(p + 16),
                                  read32(p + 20), read32(p + 24), read32(p + 28)});
+    });
+    if (hasSections) {
+        out->sections.reserve(h.e_shnum);
+        out->sectionsCut = walkTable(size, h.e_shoff, h.e_shnum, h.e_shentsize, 40, [&](uint64_t at) {
+            const uint8_t* s = image + at;
+            out->sections.push_back({read32(s), read32(s + 4), read32(s + 8), read32(s + 12), read32(s + 16),
+                                     read32(s + 20), read32(s + 24), read32(s + 28), read32(s + 32),
+                                     read32(s + 36)});
+        });
     }
-    if (h.e_shnum == 0 || h.e_shoff == 0) return 1;
-    if (h.e_shentsize < 40 || !inside(size, h.e_shoff, uint64_t(h.e_shnum) * h.e_shentsize))
-        return fail(error, errorSize, "section headers outside the file");
-    for (uint32_t i = 0; i < h.e_shnum; ++i) {
-        const uint8_t* s = image + h.e_shoff + uint64_t(i) * h.e_shentsize;
-        out->sections.push_back({read32(s), read32(s + 4), read32(s + 8), read32(s + 12), read32(s + 16),
-                                 read32(s + 20), read32(s + 24), read32(s + 28), read32(s + 32), read32(s + 36)});
+    if (out->segmentsCut) return fail(error, errorSize, "program headers run past the end of the file");
+    if (out->sectionsCut) return fail(error, errorSize, "section headers run past the end of the file");
+    if (ElfCodeSegment(out->segments.data(), out->segments.size(), h.e_entry) < 0)
+        return fail(error, errorSize, "no loadable executable segment");
+    return 1;
+}
+
+uint8_t ElfReadStreamBytes(FILE* stream, std::vector<uint8_t>* bytes, char* error, size_t errorSize) {
+    bytes->clear();
+    if (fseek(stream, 0, SEEK_SET) != 0) return fail(error, errorSize, "cannot read the file");
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, stream)) > 0) {
+        if (bytes->size() + n > size_t(ELF_IMAGE_MAX_FILE)) {
+            bytes->clear();
+            return fail(error, errorSize, "file too large to be a guest program");
+        }
+        bytes->insert(bytes->end(), chunk, chunk + n);
     }
+    if (ferror(stream)) return fail(error, errorSize, "cannot read the file");
     return 1;
 }
 
@@ -80,17 +116,7 @@ uint8_t ElfReadFileBytes(const char* path, std::vector<uint8_t>* bytes, char* er
         snprintf(error, errorSize, "cannot open %s", path);
         return 0;
     }
-    uint8_t chunk[65536];
-    size_t n;
-    bool tooLarge = false;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes->size() + n > size_t(ELF_IMAGE_MAX_FILE)) {
-            tooLarge = true;
-            break;
-        }
-        bytes->insert(bytes->end(), chunk, chunk + n);
-    }
+    const uint8_t read = ElfReadStreamBytes(f, bytes, error, errorSize);
     fclose(f);
-    if (tooLarge) return fail(error, errorSize, "file too large to be a guest program");
-    return 1;
+    return read;
 }

@@ -98,9 +98,15 @@ void taGUI_ZolvInitProc() {
     case 4:
         if (IsInitOK != 0) fatal("FATAL ERROR while emulator initialisation....Sorry Exiting");
         break;
-    case 5: ElfLoadHeader(); break;
-    case 6: CopyProgramToMemory(); break;
-    case 7: CopySectionToMemory(); break;
+    // A program the loader refused, or cut or skipped in part, is not the
+    // one that was built: each step still reports what it found, then step
+    // 8 ends start-up rather than run whatever lies in RAM.
+    case 5: if (ElfLoadHeader() != 0) IsInitOK++; break;
+    case 6: if (CopyProgramToMemory() != 0) IsInitOK++; break;
+    case 7: if (CopySectionToMemory() != 0) IsInitOK++; break;
+    case 8:
+        if (IsInitOK != 0) fatal("FATAL ERROR while emulator initialisation....Sorry Exiting");
+        break;
     case 9: openGs(); break;
     case 10:
         resetCpu();
@@ -112,7 +118,7 @@ void taGUI_ZolvInitProc() {
         MipsCpuClearPause();
         Services.log("Start Interpreter....");
         break;
-    default: break;  // 2 and 8 do nothing
+    default: break;  // 2 does nothing
     }
     zolvInitState++;
 }

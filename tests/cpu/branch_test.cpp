@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "cpu_fixture.h"
+#include "support/program_range.h"
 
 using namespace enc;
 
@@ -168,8 +169,7 @@ TEST_F(BranchTest, BranchesChainedInDelaySlotsStopAtADepth) {
     // is the next branch. The host stack must not grow with the chain.
     std::vector<uint32_t> words(4000, I(4, 0, 0, 0));
     for (size_t i = 0; i < words.size(); ++i) PokeWord(kProgram + 4 * uint32_t(i), words[i]);
-    MipsCpu.programStart[0] = kProgram;
-    MipsCpu.programEnd[0] = kProgram + 4 * uint32_t(words.size());
+    SetProgramRange(kProgram, kProgram + 4 * uint32_t(words.size()));
     MipsCpu.pc = kProgram;
     MipsCpuPrefetchOpcode();
     Step();

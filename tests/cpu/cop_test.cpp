@@ -7,6 +7,7 @@
 #include "cpu/r5900.h"
 #include "memory/r5900_memory.h"
 #include "support/capture.h"
+#include "support/program_range.h"
 
 namespace {
 
@@ -329,8 +330,7 @@ protected:
             std::memcpy(MipsMemory + a, &w, 4);
             a += 4;
         }
-        MipsCpu.programStart[0] = START;
-        MipsCpu.programEnd[0] = a;
+        SetProgramRange(START, a);
         MipsCpuPrefetchOpcode();
         MipsCpu.pc = START;
         MipsCpu.fpr[1].lo = bitsOf(1.0f);

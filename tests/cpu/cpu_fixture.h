@@ -13,6 +13,7 @@
 #include "memory/r5900_memory.h"
 #include "shell/zolv_config.h"
 #include "support/capture.h"
+#include "support/program_range.h"
 
 namespace enc {
 constexpr uint32_t R(uint32_t funct, uint32_t rs, uint32_t rt, uint32_t rd, uint32_t sa = 0) {
@@ -61,9 +62,7 @@ protected:
             std::memcpy(MipsMemory + a, &w, 4);
             a += 4;
         }
-        MipsCpu.programSectionCount = 1;
-        MipsCpu.programStart[0] = at;
-        MipsCpu.programEnd[0] = a;
+        SetProgramRange(at, a);
         MipsCpu.pc = at;
         MipsCpuPrefetchOpcode();
     }

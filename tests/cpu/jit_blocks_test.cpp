@@ -12,6 +12,7 @@
 #include "cpu_fixture.h"
 #include "memory/code_watch.h"
 #include "engine_steps.h"
+#include "support/program_range.h"
 
 namespace {
 
@@ -629,9 +630,7 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
         for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
         for (size_t k = 0; k < c.words.size(); ++k) PokeWord(c.at + 4 * uint32_t(k), c.words[k]);
         // The decoded range covers the whole window, as a program's data would.
-        MipsCpu.programSectionCount = 1;
-        MipsCpu.programStart[0] = kProgram;
-        MipsCpu.programEnd[0] = kProgram + kWindow;
+        SetProgramRange(kProgram, kProgram + kWindow);
         MipsCpuPrefetchOpcode();
         MipsCpu.pc = c.at;
         MipsCpuRecord start;

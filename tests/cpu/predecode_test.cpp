@@ -34,8 +34,7 @@ std::vector<uint32_t> everyPosition() {
 TEST_F(PredecodeTest, EveryWordRecordsTheExecutorItsFinalRowNames) {
     const std::vector<uint32_t> words = everyPosition();
     for (size_t i = 0; i < words.size(); ++i) PokeWord(kProgram + 4 * uint32_t(i), words[i]);
-    MipsCpu.programStart[0] = kProgram;
-    MipsCpu.programEnd[0] = kProgram + 4 * uint32_t(words.size());
+    SetProgramRange(kProgram, kProgram + 4 * uint32_t(words.size()));
     MipsCpuPrefetchOpcode();
     ASSERT_NE(MipsCpu.decodedTable, nullptr);
     EXPECT_EQ(MipsCpu.decodeIndex, words.size());
@@ -136,9 +135,7 @@ TEST_F(PredecodeTest, BuildingPrintsOneProgressStepPerWord) {
 TEST_F(PredecodeTest, ALargeProgramPrintsEachProgressFigureOnce) {
     constexpr uint32_t kWords = 50000;
     std::memset(MipsMemory + kProgram, 0, 4 * kWords);
-    MipsCpu.programSectionCount = 1;
-    MipsCpu.programStart[0] = kProgram;
-    MipsCpu.programEnd[0] = kProgram + 4 * kWords;
+    SetProgramRange(kProgram, kProgram + 4 * kWords);
     testing::internal::CaptureStdout();
     MipsCpuPrefetchOpcode();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -151,8 +148,7 @@ TEST_F(PredecodeTest, ALargeProgramPrintsEachProgressFigureOnce) {
 
 TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreDecodedWhenReached) {
     PokeWord(kProgram, R(33, 0, 0, 8));
-    MipsCpu.programStart[0] = kProgram;
-    MipsCpu.programEnd[0] = kProgram + 7;  // one word and three stray bytes
+    SetProgramRange(kProgram, kProgram + 7);  // one word and three stray bytes
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodeIndex, 1u);
     PokeWord(kProgram + 4, I(9, 0, 9, 7));   // addiu t1,zero,7
@@ -162,7 +158,7 @@ TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreDecodedWhenReached) {
     EXPECT_EQ(Reg(9), 7u);
 
     SetUp();
-    MipsCpu.programStart[0] = MipsCpu.programEnd[0] = kProgram;
+    SetProgramRange(kProgram, kProgram);
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodedTable, nullptr);
     PokeWord(kProgram, I(9, 0, 9, 5));
@@ -176,8 +172,7 @@ TEST_F(PredecodeTest, TrailingBytesAndEmptySegmentsAreDecodedWhenReached) {
 TEST_F(PredecodeTest, RangeReachingPastMainRamIsCutAtItsEnd) {
     const uint32_t last = MAIN_RAM_SIZE - 4;
     PokeWord(last, R(33, 0, 0, 8));
-    MipsCpu.programStart[0] = last;
-    MipsCpu.programEnd[0] = last + 0x100;
+    SetProgramRange(last, last + 0x100);
     MipsCpuPrefetchOpcode();
     EXPECT_EQ(MipsCpu.decodeIndex, 1u);
     ASSERT_FALSE(PaneLines(1).empty());

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 #include "elf_symbols.h"
+#include "support/elf_builder.h"
 
 namespace {
 
@@ -551,6 +552,104 @@ TEST_F(E2E, BadOptionsAndFailedRunsExitWith1) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_FALSE(exists(file("d.bin")));
+}
+
+namespace {
+
+// Exit(5): a0 = 5, v1 = the Exit call, syscall.
+const uint32_t kExitWith5[] = {0x24040005, 0x24030004, 0x0000000C, 0};
+constexpr uint32_t kNiWord = 0x4C000000;
+constexpr uint32_t kNote = 4, kRx = 5, kRw = 6;
+
+Bytes wordsOf(const std::vector<uint32_t>& words) {
+    Bytes b;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; i++) b.push_back(uint8_t(w >> (8 * i)));
+    return b;
+}
+
+// The code at 0x00100000 and its entry point, then `extra` headers.
+ElfSpec exitingProgram(std::vector<Segment> before = {}, std::vector<Segment> after = {}) {
+    ElfSpec s;
+    s.entry = 0x00100000;
+    s.segments = before;
+    s.segments.push_back({PAYLOAD_AT, 0x00100000, 16, 1, kRx});
+    s.segments.insert(s.segments.end(), after.begin(), after.end());
+    s.payload = wordsOf({kExitWith5[0], kExitWith5[1], kExitWith5[2], kExitWith5[3], kNiWord, kNiWord, kNiWord,
+                         kNiWord});
+    return s;
+}
+
+Bytes cut(Bytes b, size_t size) {
+    b.resize(size);
+    return b;
+}
+
+}  // namespace
+
+// Whatever the loader could not read whole ends start-up, windowless or not,
+// with the loader's own lines: nothing of the file runs.
+TEST_F(E2E, AFileTheLoaderCannotReadWholeEndsStartUpWith1) {
+    const Bytes good = buildElf(exitingProgram());
+    const std::string text = "#!/bin/sh\necho this is a shell script, not a program for the console\n";
+    ElfSpec unreadable = exitingProgram();
+    unreadable.segments[0].offset = 0x100000;   // past the end of the file
+    ElfSpec threeHeaders = exitingProgram({}, {{PAYLOAD_AT, 0x00200000, 4, 1, kRw}, {PAYLOAD_AT, 0x300000, 4, 1, kRw}});
+    struct Case { const char* what; Bytes file; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"not an ELF file", Bytes(text.begin(), text.end()),
+         {"File:Elf refused: not an ELF file", "File:Read Elf Header ERROR"}},
+        {"a truncated file header", cut(good, 40), {"File:Read Elf Header ERROR"}},
+        {"truncated program headers", cut(buildElf(threeHeaders), 52 + 32 + 10),
+         {"File:Read Elf Program Header Numero 0 to 3", "File:Read Elf Header ERROR",
+          "Init:Copy Program To Memory: Done with 16 errors"}},
+        {"a code segment past the end of the file", buildElf(unreadable),
+         {"File:Read Elf Header DONE", "Init:Copy Program To Memory: Done with 16 errors"}},
+    };
+    for (const Case& c : cases) {
+        for (bool window : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (window ? ", in a window" : ", headless"));
+            std::ofstream(file("bad.elf"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+            const Outcome r = window ? zolv({"--max-instructions", "100000", file("bad.elf")}, true)
+                                     : zolv({"--headless", file("bad.elf")});
+            EXPECT_EQ(r.status, 1) << r.err;
+            if (!window) {
+                std::vector<std::string> want = c.lines;
+                want.push_back("FATAL ERROR while emulator initialisation....Sorry Exiting");
+                size_t at = 0;
+                for (const std::string& line : want) {
+                    while (at < r.outLines.size() && r.outLines[at] != line) ++at;
+                    EXPECT_LT(at, r.outLines.size()) << "missing, in order: " << line << "\n" << r.out;
+                }
+                EXPECT_FALSE(hasLine(r.outLines, "Start Interpreter....")) << r.out;
+                EXPECT_NE(r.err.find("start-up failed"), std::string::npos) << r.err;
+            }
+        }
+    }
+}
+
+// Program headers that load nothing, and code wherever the linker put it
+// among many headers: the program runs to its own Exit.
+TEST_F(E2E, CodeIsFoundAndKeptWhateverTheOtherProgramHeaders) {
+    std::vector<Segment> data;
+    for (uint32_t i = 0; i < 12; ++i) data.push_back({PAYLOAD_AT + 16, 0x00200000 + 0x1000 * i, 4, 1, kRw});
+    struct Case { const char* what; Bytes file; };
+    const Case cases[] = {
+        // The note's bytes are the unassigned words after the code.
+        {"a note at the entry address", buildElf(exitingProgram({}, {{PAYLOAD_AT + 16, 0x00100000, 16, kNote, 4}}))},
+        {"the code in program header 12 of 14", buildElf(exitingProgram(data, {{PAYLOAD_AT + 16, 0x00300000, 4, 1, kRw}}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file("odd.elf"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+        const Outcome r = zolv({"--headless", file("odd.elf")});
+        EXPECT_EQ(r.status, 5) << r.err;
+        EXPECT_NE(summaryOf(r).find("zolv: Exit kernel call with status 5"), std::string::npos) << r.err;
+        const Outcome check = zolv({"--check", file("odd.elf")});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+    }
 }
 
 TEST_F(E2E, HelpAndVersion) {

@@ -17,6 +17,7 @@
 #include "kernel/ps2bios.h"
 #include "memory/r5900_memory.h"
 #include "tests/support/lockstep.h"
+#include "tests/support/program_range.h"
 
 namespace {
 
@@ -168,9 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // makes the program it made.
     if (const uint8_t uses = b.u8()) writeRoutine(b, uses, count);
     MipsCpu.gpr[30].lo = kRoutine;
-    MipsCpu.programSectionCount = 1;
-    MipsCpu.programStart[0] = kCode;
-    MipsCpu.programEnd[0] = kCode + 4 * count;
+    SetProgramRange(kCode, kCode + 4 * count);
     MipsCpu.pc = kCode;
     MipsCpuPrefetchOpcode();
     MipsCpuClearPause();

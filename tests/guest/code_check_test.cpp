@@ -3,6 +3,7 @@
 #include <vector>
 #include "cpu/code_check.h"
 #include "guest_programs.h"
+#include "support/elf_builder.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ std::vector<uint8_t> fixture(bool withSections) {
     put32(f, 64, kBase);
     put32(f, 68, sizeof words);
     put32(f, 72, sizeof words);
+    put32(f, 76, 5);          // readable, executable
     for (size_t i = 0; i < 7; i++) put32(f, codeOff + 4 * i, words[i]);
     // sections: null, .text (alloc + exec), .data (alloc + write)
     const struct { uint32_t flags, addr, offset, size; } sec[2] = {
@@ -90,7 +92,7 @@ TEST(CodeCheck, FlagsStubsInCodeButNotInData) {
     expectWords(r, kCodeFindings);
 }
 
-TEST(CodeCheck, WithoutSectionsTheWholeFirstSegmentIsCode) {
+TEST(CodeCheck, WithoutSectionsTheWholeCodeSegmentIsCode) {
     const std::vector<uint8_t> f = fixture(false);
     CodeCheckReport r;
     ASSERT_TRUE(CodeCheckImage(f.data(), f.size(), &r)) << r.error;
@@ -99,6 +101,23 @@ TEST(CodeCheck, WithoutSectionsTheWholeFirstSegmentIsCode) {
     want.push_back({kBase + 20, kEret, "cop0c0_opc", "ERET", "pause stub"});
     want.push_back({kBase + 24, kNi, "normal_opc", "NI", "no instruction"});
     expectWords(r, want);
+}
+
+// A program may jump into any executable segment, not only the one holding
+// its entry point; a data segment between them is never code.
+TEST(CodeCheck, EveryExecutableSegmentIsChecked) {
+    const uint32_t words[] = {kAddiu, kAddiu, kEret, kNi, kAddiu, kCop2};
+    ElfSpec s;
+    s.entry = kBase;
+    s.segments = {{PAYLOAD_AT, kBase, 8, 1, 5}, {PAYLOAD_AT + 8, 0x200000, 8, 1, 6},
+                  {PAYLOAD_AT + 16, 0x300000, 8, 1, 5}};
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; i++) s.payload.push_back(uint8_t(w >> (8 * i)));
+    const Bytes f = buildElf(s);
+    CodeCheckReport r;
+    ASSERT_TRUE(CodeCheckImage(f.data(), f.size(), &r)) << r.error;
+    EXPECT_EQ(r.codeWords, 4u);
+    expectWords(r, {{0x300004, kCop2, "normal_opc", "COP2", "pause stub"}});
 }
 
 TEST(CodeCheck, CleanCodeHasNothingToReport) {

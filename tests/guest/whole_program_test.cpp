@@ -8,6 +8,7 @@
 #include "cpu/opcode_tables.h"
 #include "cpu/r5900.h"
 #include "guest_programs.h"
+#include "loader/elf_image.h"
 #include "memory/r5900_memory.h"
 #include "support/guest_runner.h"
 
@@ -137,7 +138,8 @@ TEST(WholeProgramDefaultLink, ResultBlockMatchesTheHostBuild) {
     const std::string want = nativeResults("arith");
     ASSERT_EQ(want.size(), 2u * size);
     ASSERT_TRUE(GuestLoad(elf.c_str())) << elf;
-    ASSERT_GT(MipsCpu.codeSegment, 0u) << "the code segment comes after the ABI-flags headers";
+    ASSERT_NE(ico_elf_prg_hdr.at(0).p_type, ELF_PT_LOAD) << "the ABI-flags header comes before the code segment";
+    ASSERT_LT(MipsCpu.codeSegment, MipsCpu.programSectionCount);
     const uint32_t start = MipsCpu.programStart[MipsCpu.codeSegment];
     EXPECT_LE(start, MipsCpu.entryPoint);
     EXPECT_LT(MipsCpu.entryPoint, MipsCpu.programEnd[MipsCpu.codeSegment]);

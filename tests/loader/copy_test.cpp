@@ -50,7 +50,6 @@ struct SegmentCase {
 
 TEST_F(Loader, BadSegmentsAreCountedAndNeverWrittenOutsideMainRam) {
     const SegmentCase cases[] = {
-        {"no program headers", {}, 0, {"Init:Copy Program To Memory: Done"}, 0, 0},
         {"file bytes run past the end of the file", {{PAYLOAD_AT, 0x100000, 0x20}}, 0x18,
          {"Init:Copy Program To Memory: Done with 8 errors"}, 8, 1},
         {"offset past the end of the file", {{0x7FFFFFF0, 0x100000, 0x10}}, 0,
@@ -70,7 +69,7 @@ TEST_F(Loader, BadSegmentsAreCountedAndNeverWrittenOutsideMainRam) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        memset(&MipsCpu, 0, sizeof MipsCpu);
+        MipsCpu = MipsCpuRecord{};
         ElfSpec s;
         s.segments = c.segments;
         s.payload = counting(c.payload);
@@ -97,30 +96,46 @@ TEST_F(Loader, OverlappingSegmentsLetTheLaterOneWin) {
     EXPECT_EQ(0, memcmp(MipsMemory + 0x10000C, s.payload.data() + 0xC, 4));
 }
 
-TEST_F(Loader, OnlyTenSegmentRangesAreRecorded) {
+// Fourteen program headers, the code in the thirteenth: every loadable one
+// is copied and recorded, and the code range is the one named for decoding.
+TEST_F(Loader, EveryLoadableSegmentIsRecordedWhereverTheCodeIs) {
+    constexpr uint32_t NOTE = 4, RX = 5, RW = 6;
     ElfSpec s;
-    for (uint32_t i = 0; i < 12; ++i) s.segments.push_back({PAYLOAD_AT + i, 0x100000 + 0x1000 * i, 1});
-    s.payload = counting(12, 0x40);
+    s.entry = 0x10C004;
+    for (uint32_t i = 0; i < 14; ++i) {
+        const uint32_t type = i == 3 ? NOTE : 1;
+        s.segments.push_back({PAYLOAD_AT + i, 0x100000 + 0x1000 * i, 1, type, i == 12 ? RX : RW});
+    }
+    s.segments[12].filesz = 8;
+    s.payload = counting(32, 0x40);
     const Printed p = load(buildElf(s));
-    EXPECT_EQ(MipsCpu.programSectionCount, 10u);
-    EXPECT_EQ(MipsCpu.programStart[9], 0x109000u);
-    EXPECT_EQ(MipsCpu.programEnd[9], 0x109001u);
-    EXPECT_EQ(MipsMemory[0x10B000], 0x40 + 11) << "unrecorded segments are still loaded";
-    EXPECT_EQ(Lines(p.pane.begin() + 5, p.pane.end() - 2),
-              (Lines{"Init:Segment 10 copied but not recorded: only 10 segments are kept",
-                     "Init:Segment 11 copied but not recorded: only 10 segments are kept",
-                     "Init:Copy Program To Memory: Done with 2 errors"}));
-    EXPECT_EQ(programErrors, 2);
+    EXPECT_EQ(programErrors, 0);
+    EXPECT_EQ(MipsCpu.programSectionCount, 13u) << "the note has no range";
+    ASSERT_LT(MipsCpu.codeSegment, MipsCpu.programSectionCount);
+    EXPECT_EQ(MipsCpu.programStart[MipsCpu.codeSegment], 0x10C000u);
+    EXPECT_EQ(MipsCpu.programEnd[MipsCpu.codeSegment], 0x10C008u);
+    EXPECT_EQ(MipsCpu.programStart[12], 0x10D000u);
+    EXPECT_EQ(MipsCpu.programEnd[12], 0x10D001u);
+    EXPECT_EQ(0, memcmp(MipsMemory + 0x10C000, s.payload.data() + 12, 8));
+    EXPECT_EQ(MipsMemory[0x10D000], 0x40 + 13);
+    EXPECT_EQ(MipsMemory[0x103000], 0) << "the note was not copied";
+    EXPECT_EQ(Lines(p.pane.begin() + 5, p.pane.end() - 2), Lines{"Init:Copy Program To Memory: Done"});
 }
 
-TEST_F(Loader, ThirtyOneProgramHeadersCopyOnlyTheThirtyRead) {
+// A note (or ABI flags, register information) may name the addresses of the
+// code it describes; copying it would put its bytes over the program.
+TEST_F(Loader, HeadersThatAreNotLoadableAreNotCopied) {
+    constexpr uint32_t NOTE = 4, ABIFLAGS = 0x70000003, RX = 5;
     ElfSpec s;
-    for (uint32_t i = 0; i < 31; ++i) s.segments.push_back({PAYLOAD_AT + i, 0x100000 + 0x100 * i, 1});
-    s.payload = counting(31, 0x80);
+    s.entry = 0x100008;
+    s.segments = {{PAYLOAD_AT, 0x100000, 0x20, 1, RX}, {PAYLOAD_AT + 0x20, 0x100008, 0x10, NOTE, 4},
+                  {PAYLOAD_AT + 0x30, 0x100000, 0x8, ABIFLAGS, 4}};
+    s.payload = counting(0x40);
     load(buildElf(s));
-    EXPECT_EQ(MipsMemory[0x100000 + 0x100 * 29], 0x80 + 29);
-    EXPECT_EQ(MipsMemory[0x100000 + 0x100 * 30], 0) << "the 31st header was never read";
-    EXPECT_EQ(programErrors, 20);   // segments 10 to 29 are not recorded
+    EXPECT_EQ(programErrors, 0);
+    EXPECT_EQ(0, memcmp(MipsMemory + 0x100000, s.payload.data(), 0x20)) << "the code is intact";
+    EXPECT_EQ(MipsCpu.programSectionCount, 1u);
+    EXPECT_EQ(MipsCpu.codeSegment, 0u);
 }
 
 namespace {
@@ -157,6 +172,7 @@ TEST_F(Loader, SectionsAreCopiedOrZeroedWithinTheirLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ElfSpec s;
+        s.segments = {{PAYLOAD_AT, 0x200000, 4}};   // code, away from the ranges looked at
         s.sections = {c.section};
         s.payload = counting(0x40);
         memset(MipsMemory + 0x100000, 0xEE, 0x40);

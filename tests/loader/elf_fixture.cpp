@@ -22,7 +22,7 @@ void Loader::SetUp() {
     if (!panes) SetUpTestPanes();
     panes = true;
     ASSERT_TRUE(MipsMemoryAlloc() && MipsBiosMemoryAlloc());
-    memset(&MipsCpu, 0, sizeof MipsCpu);
+    MipsCpu = MipsCpuRecord{};
     newPaneLines();
 }
 

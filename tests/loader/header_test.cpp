@@ -64,29 +64,58 @@ struct HeaderCase {
     uint16_t programHeaders, sectionHeaders;
 };
 
+Bytes withHeaderField(Bytes b, size_t at, uint32_t value, int width) {
+    if (width == 1) b[at] = uint8_t(value);
+    else put16(b, at, value);
+    return b;
+}
+
+ElfSpec announcing(ElfSpec s, int programHeaders) {
+    s.phnum = programHeaders;
+    return s;
+}
+
+ElfSpec dataOnly() {
+    ElfSpec s = withTables(2, 1);
+    for (Segment& seg : s.segments) seg.flags = 6;   // readable, writable
+    return s;
+}
+
+const Lines notAnElf = {"File:Read Elf Header ", "File:Elf refused: not an ELF file", "File:Read Elf Header ERROR"};
+
 }  // namespace
 
-TEST_F(Loader, HeaderTablesAreReadUpToWhatTheyHold) {
+TEST_F(Loader, HeaderTablesAreReadWhateverTheirLength) {
     const HeaderCase cases[] = {
         {"3 program and 12 section headers", buildElf(withTables(3, 12)),
          {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 3",
           "File:Read Elf Section Header Numero 0 to 12", "File:Read Elf Header DONE"},
          0, 3, 12},
-        {"no program headers", buildElf(withTables(0, 2)),
-         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 0",
-          "File:Read Elf Section Header Numero 0 to 2", "File:Read Elf Header DONE"},
-         0, 0, 2},
         {"31 program headers", buildElf(withTables(31, 1)),
-         {"File:Read Elf Header ", "File:Elf has 31 program headers, only the first 30 are read",
-          "File:Read Elf Program Header Numero 0 to 30", "File:Read Elf Section Header Numero 0 to 1",
-          "File:Read Elf Header ERROR"},
-         1, 30, 1},
-        {"31 section headers", buildElf(withTables(1, 31)),
+         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 31",
+          "File:Read Elf Section Header Numero 0 to 1", "File:Read Elf Header DONE"},
+         0, 31, 1},
+        {"40 section headers", buildElf(withTables(1, 40)),
          {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 1",
-          "File:Elf has 31 section headers, only the first 30 are read",
-          "File:Read Elf Section Header Numero 0 to 30", "File:Read Elf Header ERROR"},
-         1, 1, 30},
-        {"file shorter than a file header", truncated(buildElf(withTables(3, 3)), 40),
+          "File:Read Elf Section Header Numero 0 to 40", "File:Read Elf Header DONE"},
+         0, 1, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Printed p = load(c.file, false);
+        EXPECT_EQ(p.pane, c.lines);
+        EXPECT_EQ(headerErrors, c.errors);
+        EXPECT_EQ(ico_elf_prg_hdr.size(), c.programHeaders);
+        EXPECT_EQ(ico_elf_sec_hdr.size(), c.sectionHeaders);
+        ElfCloseFile();
+    }
+}
+
+// Each is counted, so that start-up ends instead of running what lies in RAM.
+TEST_F(Loader, FilesThatCannotBeRunAreRefused) {
+    const Bytes elf = buildElf(withTables(3, 3));
+    const HeaderCase cases[] = {
+        {"file shorter than a file header", truncated(elf, 40),
          {"File:Read Elf Program Header Numero 0 to 0", "File:Read Elf Section Header Numero 0 to 0",
           "File:Read Elf Header ERROR"},
          1, 0, 0},
@@ -94,20 +123,43 @@ TEST_F(Loader, HeaderTablesAreReadUpToWhatTheyHold) {
          {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 3",
           "File:Read Elf Section Header Numero 0 to 0", "File:Read Elf Header ERROR"},
          2, 1, 0},
-        {"not an ELF: every count and offset at its maximum", filled(64, 0xFF),
-         {"File:Read Elf Header ", "File:Elf has 65535 program headers, only the first 30 are read",
-          "File:Read Elf Program Header Numero 0 to 30",
-          "File:Elf has 65535 section headers, only the first 30 are read",
-          "File:Read Elf Section Header Numero 0 to 30", "File:Read Elf Header ERROR"},
-         62, 0, 0},
+        {"section table cut in its last entry", truncated(elf, elf.size() - 1),
+         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 3",
+          "File:Read Elf Section Header Numero 0 to 3", "File:Read Elf Header ERROR"},
+         1, 3, 2},
+        {"65535 program headers announced, 3 in the file", buildElf(announcing(withTables(3, 0), 65535)),
+         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 65535",
+          "File:Read Elf Section Header Numero 0 to 0", "File:Read Elf Header ERROR"},
+         255, 3, 0},
+        {"a file of zeros", filled(4096, 0), notAnElf, 1, 0, 0},
+        {"every count and offset at its maximum", filled(64, 0xFF), notAnElf, 1, 0, 0},
+        {"a 64-bit ELF file", withHeaderField(elf, 4, 2, 1),
+         {"File:Read Elf Header ", "File:Elf refused: not a 32-bit little-endian ELF file",
+          "File:Read Elf Header ERROR"},
+         1, 0, 0},
+        {"an object file", withHeaderField(elf, 16, 1, 2),
+         {"File:Read Elf Header ", "File:Elf refused: not an executable", "File:Read Elf Header ERROR"}, 1, 0, 0},
+        {"an executable for another machine", withHeaderField(elf, 18, 3, 2),
+         {"File:Read Elf Header ", "File:Elf refused: not a MIPS executable", "File:Read Elf Header ERROR"},
+         1, 0, 0},
+        {"no program headers", buildElf(withTables(0, 2)),
+         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 0",
+          "File:Read Elf Section Header Numero 0 to 2", "File:Elf refused: no loadable executable segment",
+          "File:Read Elf Header ERROR"},
+         1, 0, 2},
+        {"data segments only", buildElf(dataOnly()),
+         {"File:Read Elf Header ", "File:Read Elf Program Header Numero 0 to 2",
+          "File:Read Elf Section Header Numero 0 to 1", "File:Elf refused: no loadable executable segment",
+          "File:Read Elf Header ERROR"},
+         1, 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Printed p = load(c.file, false);
         EXPECT_EQ(p.pane, c.lines);
         EXPECT_EQ(headerErrors, c.errors);
-        EXPECT_EQ(ElfProgramHeaderCount, c.programHeaders);
-        EXPECT_EQ(ElfSectionHeaderCount, c.sectionHeaders);
+        EXPECT_EQ(ico_elf_prg_hdr.size(), c.programHeaders);
+        EXPECT_EQ(ico_elf_sec_hdr.size(), c.sectionHeaders);
         ElfCloseFile();
     }
 }

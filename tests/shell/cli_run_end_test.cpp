@@ -75,7 +75,7 @@ TEST(CliRunEnd, SummaryNamesReasonPcAndCount) {
 
 TEST(CliRunEnd, RegisterViewsInThePanesFormats) {
     MipsCpuRecord saved = MipsCpu;
-    memset(&MipsCpu, 0, sizeof MipsCpu);
+    MipsCpu = MipsCpuRecord{};
     MipsCpu.gpr[2].lo = 0x1234;
     MipsCpu.gpr[2].hi = 0xFFFF;            // bits 64-127 are not shown
     MipsCpu.gpr[GPR_LO].lo = 0xFFFFFFFF80000000ull;

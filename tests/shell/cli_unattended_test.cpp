@@ -16,6 +16,7 @@
 #include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
 #include "support/capture.h"
+#include "support/program_range.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(MipsMemoryAlloc());
         SetUpTestPanes();
-        memset(&MipsCpu, 0, sizeof MipsCpu);
+        MipsCpu = MipsCpuRecord{};
         MipsCpuClearPause();
         MipsCpu.pc = kPc;
         ZolvGUI.IdleProc = taGUI_ZolvProc;
@@ -58,9 +59,7 @@ protected:
     static void decodeWords(std::initializer_list<uint32_t> words) {
         uint32_t a = kPc;
         for (uint32_t w : words) putWord(a, w), a += 4;
-        MipsCpu.programSectionCount = 1;
-        MipsCpu.programStart[0] = kPc;
-        MipsCpu.programEnd[0] = a;
+        SetProgramRange(kPc, a);
         MipsCpu.pc = kPc;
         MipsCpuPrefetchOpcode();
     }

@@ -10,6 +10,7 @@
 #include "cpu/r5900.h"
 #include "gui/tagui.h"
 #include "memory/r5900_memory.h"
+#include "support/program_range.h"
 #include "memory/services.h"
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
@@ -56,7 +57,7 @@ protected:
         SetUpTestPanes();
         Services.log = keepLine;
         logged.clear();
-        memset(&MipsCpu, 0, sizeof MipsCpu);
+        MipsCpu = MipsCpuRecord{};
         MipsCpuClearPause();
         ZolvForgetLoggedPause();
         zolvProgramEnded = 0;
@@ -84,9 +85,7 @@ protected:
             memcpy(MipsMemory + (a & 0x1FFFFFF), &w, 4);
             a += 4;
         }
-        MipsCpu.programSectionCount = 1;
-        MipsCpu.programStart[0] = kPc;
-        MipsCpu.programEnd[0] = a;
+        SetProgramRange(kPc, a);
         MipsCpu.pc = kPc;
         MipsCpu.instructionCount = 0;
         MipsCpuPrefetchOpcode();

@@ -18,6 +18,7 @@
 #include "shell/zolv.h"
 #include "shell/zolv_config.h"
 #include "support/capture.h"
+#include "support/program_range.h"
 
 namespace {
 
@@ -142,9 +143,7 @@ TEST_F(PhasesTest, StartUpRunsEveryStepThenInstallsTheRunProcedure) {
     // Values the loader sets from the file; preset so that the printout is
     // known whichever loader is linked.
     MipsCpu.entryPoint = kEntry;
-    MipsCpu.programSectionCount = 1;
-    MipsCpu.programStart[0] = kEntry;
-    MipsCpu.programEnd[0] = kEntry + kCodeSize;
+    SetProgramRange(kEntry, kEntry + kCodeSize);
     // Values the reset must overwrite, and one half it must leave alone.
     MipsCpu.gpr[28] = {0xFFFFFFFFFFFFFFFFull, 0x1234};
     MipsCpu.gpr[29] = {0xFFFFFFFFFFFFFFFFull, 0x5678};
