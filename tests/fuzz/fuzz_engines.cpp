@@ -15,6 +15,7 @@
 #include "kernel/ps2bios.h"
 #include "memory/r5900_memory.h"
 #include "tests/support/lockstep.h"
+#include "tests/support/fuzz_quiet_output.h"
 
 namespace {
 
@@ -96,6 +97,11 @@ void prepare() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzCloseStandardOutput();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare();
