@@ -7,7 +7,7 @@
 #                    SOURCES <file>... HEADER_DIRS <dir>...
 #                    [INCLUDE_DIRS <dir>...] [LIBRARIES <lib>...] [NO_WARNINGS]
 #                    [SEEDS <dir>] [REGRESSIONS <dir>]
-#                    [SECONDS <n>] [TIMEOUT <n>] [RSS_LIMIT_MB <n>]
+#                    [SECONDS <n>] [TIMEOUT <n>] [RSS_LIMIT_MB <n>] [QUIET_RUNS <n>]
 #                    [OPTIONS <flag>...] [SEARCH_OPTIONS <flag>...])
 #
 # builds ${CMAKE_CURRENT_BINARY_DIR}/<target> as part of the default build,
@@ -15,6 +15,10 @@
 # object is rebuilt when a header of HEADER_DIRS changes. INCLUDE_DIRS are
 # searched after the source root, LIBRARIES are linked in, NO_WARNINGS leaves
 # out -Wall -Wextra.
+#
+# Each target points its standard output at /dev/null itself
+# (tests/support/fuzz_quiet_output.h); <test>Quiet checks that it stays empty
+# over QUIET_RUNS inputs (default 1000).
 #
 # The test <test> searches for at most SECONDS seconds (default 20), each
 # input at most TIMEOUT seconds (default 10) and RSS_LIMIT_MB megabytes
@@ -29,7 +33,7 @@
 # a caller adding to the target tests if(TARGET <target>) first.
 function(zolv_fuzz_target)
   cmake_parse_arguments(PARSE_ARGV 0 F "NO_WARNINGS"
-                        "NAME;TEST;WHAT;SEEDS;REGRESSIONS;SECONDS;TIMEOUT;RSS_LIMIT_MB"
+                        "NAME;TEST;WHAT;SEEDS;REGRESSIONS;SECONDS;TIMEOUT;RSS_LIMIT_MB;QUIET_RUNS"
                         "SOURCES;HEADER_DIRS;INCLUDE_DIRS;LIBRARIES;OPTIONS;SEARCH_OPTIONS")
   if(NOT ZOLV_SANITIZE)
     return()
@@ -47,6 +51,9 @@ function(zolv_fuzz_target)
   endif()
   if(NOT F_RSS_LIMIT_MB)
     set(F_RSS_LIMIT_MB 4096)
+  endif()
+  if(NOT F_QUIET_RUNS)
+    set(F_QUIET_RUNS 1000)
   endif()
   if(NOT F_REGRESSIONS)
     set(F_REGRESSIONS ${CMAKE_CURRENT_SOURCE_DIR}/regressions)
@@ -105,6 +112,14 @@ function(zolv_fuzz_target)
   add_test(NAME ${F_TEST}
     COMMAND ${bin} -max_total_time=${F_SECONDS} -timeout=${F_TIMEOUT} -rss_limit_mb=${F_RSS_LIMIT_MB}
             ${F_OPTIONS} ${F_SEARCH_OPTIONS} ${inputs})
+  # <test>Quiet: a short search from nothing, with none of the command line's
+  # help, must print nothing on standard output (a long run's traces once
+  # filled the disk).
+  set(quiet_out ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_quiet.out)
+  add_test(NAME ${F_TEST}Quiet
+    COMMAND sh -c "\"$0\" \"$@\" >\"${quiet_out}\" && test ! -s \"${quiet_out}\""
+            ${bin} -seed=1 -runs=${F_QUIET_RUNS} -timeout=${F_TIMEOUT} -rss_limit_mb=${F_RSS_LIMIT_MB}
+            ${F_SEARCH_OPTIONS})
   # Without files libFuzzer would search instead, for ever: no test then.
   file(GLOB regressions CONFIGURE_DEPENDS ${F_REGRESSIONS}/*)
   if(regressions)

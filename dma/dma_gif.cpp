@@ -44,7 +44,7 @@ bool handOver(uint64_t at, uint64_t count) {
 void normalTransfer(const DmaChannelRegs& c2) {
     const uint32_t qwc = uint32_t(c2.qwc);
     if (DmaTraceOn()) printf("GSgifTransfer 101 : Add:%16.16llx size:%ld\n", ull(c2.madr), long(qwc));
-    if (c2.madr < MAIN_RAM_SIZE) handOver(c2.madr, qwc);
+    handOver(c2.madr, qwc);
 }
 
 void tagNotImplemented(uint32_t id) {

@@ -6,9 +6,10 @@
 
 struct keyEvent { uint32_t key, event; };
 
-// Allocates the 4 MB local memory and sets the start state: 0, or -1 when
-// the memory cannot be allocated (then nothing else changes, and the GIF and
-// register entry points do nothing).
+// Allocates the 4 MB local memory (once: a later call keeps the block),
+// clears it and sets the start state: 0, or -1 when the memory cannot be
+// allocated (then nothing else changes, and the GIF and register entry
+// points do nothing).
 int32_t GSinit();
 int32_t GSopen(SDL_Surface* display, char* title);
 void GSclose();

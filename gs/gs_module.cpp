@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "gs/gs.h"
 #include "gs/gs_regs.h"
 #include "gs/gs_prim.h"
@@ -29,11 +30,16 @@ void __Log(const char* format, ...) {
 }
 
 int32_t GSinit() {
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(VRAM_BYTES));
-    if (!block) return -1;
-    std::free(vRam);
-    vRam = block;
-    vRamUL = reinterpret_cast<uint32_t*>(block);
+    // Every start sees the same local memory, all zeros. The block is kept
+    // from one start to the next: a fresh 4 MB block each time costs more
+    // than clearing it (code that starts the module over and over, such as
+    // the fuzz targets, did little else).
+    if (!vRam) {
+        vRam = static_cast<uint8_t*>(std::malloc(VRAM_BYTES));
+        if (!vRam) return -1;
+    }
+    std::memset(vRam, 0, VRAM_BYTES);
+    vRamUL = reinterpret_cast<uint32_t*>(vRam);
     gsClearState();
 
     gsSetCtxt(0);

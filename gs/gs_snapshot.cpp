@@ -1,20 +1,32 @@
 // GSmakeSnapshot and the snapshot names.
 #include "gs/gs_snapshot.h"
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 #include "gs/gs.h"
 #include "gs/gs_state.h"
 
-bool GSnextSnapshotName(const char* prefix, char* out, size_t size) {
-    if (!prefix || !out || size == 0) return false;
+FILE* GScreateSnapshotFile(const char* prefix, char* out, size_t size) {
+    if (!out || size == 0) return nullptr;
+    out[0] = '\0';
+    if (!prefix) return nullptr;
     for (long n = 1; n <= 999999; n++) {
         const int length = snprintf(out, size, "%ssnap%03ld.bmp", prefix, n);
-        if (length < 0 || size_t(length) >= size) return false;
-        FILE* f = fopen(out, "rb");
-        if (!f) return true;
-        fclose(f);
+        if (length < 0 || size_t(length) >= size) break;
+        // O_EXCL fails on any existing name, a link included, wherever it
+        // points; O_NOFOLLOW says the same for systems that read it alone.
+        const int fd = open(out, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            FILE* f = fdopen(fd, "wb");
+            if (!f) close(fd);
+            return f;
+        }
+        if (errno != EEXIST) return nullptr;
     }
-    return false;
+    out[0] = '\0';
+    return nullptr;
 }
 
 static void putLe(uint8_t* at, uint32_t value, int bytes) {
@@ -37,8 +49,7 @@ void GSmakeSnapshot(const char* path) {
     putLe(header + 42, 2834, 4);
 
     char name[4096];
-    if (!GSnextSnapshotName(path, name, sizeof name)) return;
-    FILE* f = fopen(name, "wb");
+    FILE* f = GScreateSnapshotFile(path, name, sizeof name);
     if (!f) return;
     fwrite(header, 1, sizeof header, f);
     // One row buffer as wide as the frame buffer, however wide that is.

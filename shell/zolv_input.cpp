@@ -24,11 +24,15 @@ void ZolvSaveVideoImage() {
         PrintToEmuOutput("GS:No video image to save");
         return;
     }
-    if (!GSnextSnapshotName("", name, sizeof name)) {
+    FILE* file = GScreateSnapshotFile("", name, sizeof name);
+    if (!file && !name[0]) {
         PrintToEmuOutput("GS:No free snapshot name in the working directory");
         return;
     }
-    if (SDL_SaveBMP(MainScreen, name) != 0) {
+    // SDL writes into the file made for this snapshot and closes it.
+    SDL_RWops* out = file ? SDL_RWFromFP(file, 1) : nullptr;
+    if (file && !out) fclose(file);
+    if (!out || SDL_SaveBMP_RW(MainScreen, out, 1) != 0) {
         snprintf(line, sizeof line, "GS:Cannot save the video image as %s", name);
     } else {
         snprintf(line, sizeof line, "GS:Video image saved as %s", name);

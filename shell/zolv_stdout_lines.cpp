@@ -6,13 +6,22 @@
 
 static bool tracking = false;
 static bool midLine = false;   // the last byte written was not a line feed
+static bool readerGone = false;   // a pipe whose reader has closed it
 
+// Once whoever reads the output has gone (`zolv ... | head`), what is left to
+// print has nobody to reach: it is dropped as written, so that the run goes
+// on to its dumps, snapshot and status as it would without the pipe.
 static ssize_t writeThrough(void*, const char* data, size_t size) {
+    if (readerGone) return ssize_t(size);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = write(STDOUT_FILENO, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EPIPE) {
+                readerGone = true;
+                return ssize_t(size);
+            }
             return done ? ssize_t(done) : -1;
         }
         done += size_t(n);

@@ -4,8 +4,9 @@
 // start of a line.
 #pragma once
 
-// Routes standard output through a stream that remembers its last byte.
-// Called once, before anything is printed.
+// Routes standard output through a stream that remembers its last byte and
+// drops what it is given once the reader of a pipe has closed it. Called
+// once, before anything is printed.
 void ZolvTrackStdoutLines();
 
 // Makes sure that what is printed next begins a line (a line feed is written

@@ -19,6 +19,10 @@ ZolvOptions zolvOptions;
 ZolvUnattendedState zolvUnattended;
 
 int ZolvCommandLineBegin(int argc, const char* const* argv) {
+    // A reader that closes its end early (`zolv ... | head`) must not end
+    // the run before its results are out: a write to it fails instead, and
+    // the output streams drop what nobody reads.
+    std::signal(SIGPIPE, SIG_IGN);
     switch (ZolvParseCommandLine(argc, argv, zolvOptions, stdout, stderr)) {
     case ZolvCliResult::Done: return 0;
     case ZolvCliResult::Error: return 1;

@@ -33,7 +33,13 @@ TEST_F(GifTransfer, NormalTransfers) {
     } cases[] = {
         {"four quadwords in place", 0x00200000, 4, {{0x200000, 4}}, nullptr},
         {"only the low 32 bits of QWC count", 0x00200000, 0x100000002, {{0x200000, 2}}, nullptr},
-        {"an address beyond main RAM sends nothing", 0x20200000, 4, {}, nullptr},
+        {"an address beyond main RAM sends nothing and says so", 0x20200000, 4, {},
+         "DMA:GIF block at 20200000 (QWC 4) is outside main RAM, not sent"},
+        {"so does one just past the end", 0x02000000, 1, {},
+         "DMA:GIF block at 02000000 (QWC 1) is outside main RAM, not sent"},
+        {"and one beyond 32 bits", 0xFFFFFFFF00000000, 2, {},
+         "DMA:GIF block at ffffffff00000000 (QWC 2) is outside main RAM, not sent"},
+        {"no quadwords from outside main RAM, nothing to say", 0x20200000, 0, {}, nullptr},
         {"the low four address bits are ignored", 0x0020000C, 1, {{0x200000, 1}}, nullptr},
         {"no quadwords, nothing sent", 0x00200000, 0, {}, nullptr},
         {"data past the end of main RAM is cut", 0x01FFFFC0, 8, {{0x1FFFFC0, 4}},
@@ -57,7 +63,7 @@ TEST_F(GifTransfer, NormalTransfers) {
         EXPECT_EQ(DmaState.dmaChannel[2].chcr, 0x1u);
         EXPECT_EQ(nb_dma_transfert, countBefore + 1);
     }
-    EXPECT_EQ(DmaState.dmaTransferCount, 7u);
+    EXPECT_EQ(DmaState.dmaTransferCount, 10u);
 }
 
 TEST_F(GifTransfer, OnlyNormalAndChainModesMoveData) {

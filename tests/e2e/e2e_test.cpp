@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -385,6 +386,75 @@ TEST_F(E2E, ATerminationSignalEndsAWindowedRunAsEscapeDoes) {
         EXPECT_FALSE(hasLine(ls, "Quit event filtered out -- try again."));
         EXPECT_LT(indexOf(ls, "Destroy taGUI"), indexOf(ls, "Destroy taGUI...Done"));
         EXPECT_TRUE(hasLine(ls, "Destroy taGUI...Done")) << slurp(out);
+    }
+}
+
+// `zolv --headless ... | head -c 100`: the reader goes away while the run
+// still writes its log. The run must end as it would have without the pipe,
+// with its status, summary, memory dump and snapshot.
+TEST_F(E2E, AClosedPipeOnStandardOutputLosesNoResults) {
+    // The program that rewrites its code prints a line at each rewriting,
+    // which makes its log long enough.
+    REQUIRE_GUEST(guest("code_anywhere"));
+    writeIni("[Video]\nWidth = 64\nHeight = 48\nBpp = 32\nStretch = 0\n");
+    const std::vector<std::string> args = {"--headless", "--dump-registers", "--dump-memory",
+                                           "0x100000:0x2000:mem.bin", "--snapshot", "shot.bmp",
+                                           guest("code_anywhere")};
+    const Outcome reference = zolv(args);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const std::string referenceDump = slurp(file("mem.bin")), referenceShot = slurp(file("shot.bmp"));
+    ASSERT_EQ(referenceDump.size(), 0x2000u);
+    ASSERT_FALSE(referenceShot.empty());
+    // A pipe of one page, so that the run has to write again after the
+    // reader has left, whatever the timing.
+    ASSERT_GT(reference.out.size(), 4096u + 100u) << "too little output to reach a closed pipe";
+
+    struct Case { const char* what; size_t readBytes; };
+    const Case cases[] = {{"the reader closes at once", 0}, {"the reader takes 100 bytes, as head -c 100", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("cd " + quote(dir) + " && rm -f mem.bin shot.bmp zolv.err").c_str()), 0);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        fcntl(ends[1], F_SETPIPE_SZ, 4096);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As a shell starts a pipeline: SIGPIPE as it comes by default.
+            signal(SIGPIPE, SIG_DFL);
+            close(ends[0]);
+            if (chdir(dir.c_str()) != 0 || dup2(ends[1], STDOUT_FILENO) < 0 ||
+                !freopen(file("zolv.err").c_str(), "w", stderr) || !freopen("/dev/null", "r", stdin))
+                _exit(127);
+            close(ends[1]);
+            unsetenv("DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+            std::vector<char*> argv = {const_cast<char*>(kZolv.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(kZolv.c_str(), argv.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        std::string head;
+        char chunk[100];
+        while (head.size() < c.readBytes) {
+            const ssize_t n = read(ends[0], chunk, c.readBytes - head.size());
+            if (n <= 0) break;
+            head.append(chunk, size_t(n));
+        }
+        close(ends[0]);
+        int raw = 0;
+        ASSERT_EQ(waitpid(child, &raw, 0), child);
+        const std::string err = slurp(file("zolv.err"));
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << err;
+        EXPECT_EQ(WEXITSTATUS(raw), reference.status) << err;
+        EXPECT_EQ(head, reference.out.substr(0, c.readBytes));
+        Outcome piped;
+        piped.err = err;
+        EXPECT_EQ(summaryOf(piped), summaryOf(reference));
+        EXPECT_TRUE(slurp(file("mem.bin")) == referenceDump) << "the memory dump differs or is missing";
+        EXPECT_TRUE(slurp(file("shot.bmp")) == referenceShot) << "the snapshot differs or is missing";
     }
 }
 

@@ -5,6 +5,12 @@
 #include <vector>
 #include "loader/elf_file.h"
 #include "memory/r5900_memory.h"
+#include "tests/support/fuzz_quiet_output.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzCloseStandardOutput();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = MipsMemoryAlloc();

@@ -17,6 +17,7 @@
 #include "kernel/ps2bios.h"
 #include "memory/r5900_memory.h"
 #include "tests/support/lockstep.h"
+#include "tests/support/fuzz_quiet_output.h"
 #include "tests/support/program_range.h"
 
 namespace {
@@ -128,6 +129,11 @@ void prepare() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzCloseStandardOutput();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 #include "gs/gs_convert.h"
+#include "tests/support/fuzz_quiet_output.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ const std::vector<uint32_t>& localMemory() {
 constexpr int32_t kDepths[] = {15, 16, 24, 32};
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzCloseStandardOutput();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader in{data, size};

@@ -15,6 +15,7 @@
 #include "memory/emulator_flags.h"
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
+#include "tests/support/fuzz_quiet_output.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ uint64_t noPc() { return 0x00100000; }
 uint64_t noCount() { return 0; }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzCloseStandardOutput();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = MipsMemoryAlloc() && MipsSpecialAreaMemoryAlloc();

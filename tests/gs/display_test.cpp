@@ -222,8 +222,11 @@ TEST_F(DisplayTest, VsyncIntoASurfaceSmallerThanTheSettings) {
 
 TEST_F(DisplayTest, SnapshotNamesTakeTheFirstFreeNumber) {
     char name[64];
-    ASSERT_TRUE(GSnextSnapshotName("", name, sizeof name));
+    FILE* made = GScreateSnapshotFile("", name, sizeof name);
+    ASSERT_NE(made, nullptr);
     EXPECT_STREQ(name, "snap001.bmp");
+    fclose(made);
+    ASSERT_EQ(unlink("snap001.bmp"), 0);
     fb = DisplayFb{0, 64, 16384, 0, 0, 0};
     GSmakeSnapshot("");
     GSmakeSnapshot("");
@@ -243,13 +246,69 @@ TEST_F(DisplayTest, SnapshotNamesTakeTheFirstFreeNumber) {
         ASSERT_NE(f, nullptr);
         fclose(f);
     }
-    ASSERT_TRUE(GSnextSnapshotName("shots/", name, sizeof name));
+    made = GScreateSnapshotFile("shots/", name, sizeof name);
+    ASSERT_NE(made, nullptr);
     EXPECT_STREQ(name, "shots/snap1000.bmp");
+    fclose(made);
     // A name that does not fit is refused, not cut.
-    EXPECT_FALSE(GSnextSnapshotName("a-long-prefix/", name, 12));
+    EXPECT_EQ(GScreateSnapshotFile("a-long-prefix/", name, 12), nullptr);
+    EXPECT_STREQ(name, "") << "no name to report";
+    EXPECT_NE(access("a-long-prefix", F_OK), 0);
     // A directory that does not exist: silently nothing.
     GSmakeSnapshot("missing/");
     EXPECT_NE(access("missing", F_OK), 0);
+}
+
+// A snapshot is always a file of its own making: whatever already holds a
+// name, even a link to nowhere, is passed over and left as it was.
+TEST_F(DisplayTest, SnapshotsSkipEveryExistingNameAndWriteThroughNone) {
+    char elsewhere[] = "/tmp/zolv_snap_target_XXXXXX";
+    ASSERT_NE(mkdtemp(elsewhere), nullptr);
+    const std::string absent = std::string(elsewhere) + "/absent.bmp";
+    const std::string victim = std::string(elsewhere) + "/victim.bmp";
+    FILE* v = fopen(victim.c_str(), "wb");
+    ASSERT_NE(v, nullptr);
+    fputs("keep me", v);
+    fclose(v);
+    ASSERT_EQ(symlink(absent.c_str(), "snap001.bmp"), 0);   // dangling, outside the directory
+    ASSERT_EQ(symlink(victim.c_str(), "snap002.bmp"), 0);   // to an existing file
+    ASSERT_EQ(symlink("snap001.bmp", "snap003.bmp"), 0);    // a link to the dangling link
+    ASSERT_EQ(mkdir("snap004.bmp", 0755), 0);
+    FILE* locked = fopen("snap005.bmp", "wb");              // a file that cannot be read
+    ASSERT_NE(locked, nullptr);
+    fclose(locked);
+    ASSERT_EQ(chmod("snap005.bmp", 0), 0);
+
+    fb = DisplayFb{0, 64, 16384, 0, 0, 0};
+    GSmakeSnapshot("");
+    EXPECT_EQ(slurp("snap006.bmp").size(), 3u * 64 * 16384 + 56) << "the first name nothing holds";
+    EXPECT_NE(access(absent.c_str(), F_OK), 0) << "a dangling link's target is not created";
+    EXPECT_EQ(slurp(victim), "keep me");
+    struct stat st;
+    for (const char* link : {"snap001.bmp", "snap002.bmp", "snap003.bmp"}) {
+        SCOPED_TRACE(link);
+        ASSERT_EQ(lstat(link, &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    ASSERT_EQ(stat("snap005.bmp", &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+
+    // The same creation, asked for directly, reports the name it made.
+    char name[64];
+    FILE* made = GScreateSnapshotFile("", name, sizeof name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(name, "snap007.bmp");
+    fclose(made);
+    // A directory that refuses new files: the name tried, and no file.
+    ASSERT_EQ(mkdir("closed", 0555), 0);
+    made = GScreateSnapshotFile("closed/", name, sizeof name);
+    if (geteuid() != 0) {   // root creates anywhere
+        EXPECT_EQ(made, nullptr);
+        EXPECT_STREQ(name, "closed/snap001.bmp");
+    } else if (made) {
+        fclose(made);
+    }
+    EXPECT_EQ(system(("rm -rf '" + std::string(elsewhere) + "'").c_str()), 0);
 }
 
 TEST_F(DisplayTest, SnapshotShowsLocalMemoryAsTheFrameBufferWide) {

@@ -33,6 +33,16 @@ TEST_F(Gs, StartState) {
     EXPECT_EQ(prim, &_prim[0]);
 }
 
+// Whatever an earlier start left in local memory, a new start begins from
+// zeros, so that what is drawn after it depends on nothing before it.
+TEST_F(Gs, EachStartClearsLocalMemory) {
+    for (uint32_t at : {0u, 0x1234u, VRAM_WORDS - 1}) vRamUL[at] = 0xDEADBEEF;
+    ASSERT_EQ(GSinit(), 0);
+    size_t nonZero = 0;
+    for (uint32_t i = 0; i < VRAM_WORDS; i++) nonZero += vRamUL[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+}
+
 TEST(GsWithoutMemory, EntryPointsDoNothingBeforeStartUp) {
     GSshutdown();
     uint32_t tag[4] = {1, 0, 0, 0};

@@ -101,6 +101,42 @@ TEST_F(GsDisplayLink, F12SavesTheVideoImageUnderTheNextFreeName) {
     }
 }
 
+// F12 makes its file new: names already taken by links, dangling or not, are
+// passed over, and nothing is written where they point.
+TEST_F(GsDisplayLink, F12WritesThroughNoLink) {
+    makeMainScreen(6, 4);
+    SDL_FillRect(MainScreen, nullptr, SDL_MapRGB(MainScreen->format, 0x10, 0x80, 0xF0));
+    char elsewhere[] = "/tmp/zolv_f12_target_XXXXXX";
+    ASSERT_NE(mkdtemp(elsewhere), nullptr);
+    const std::string absent = std::string(elsewhere) + "/absent.bmp";
+    const std::string victim = std::string(elsewhere) + "/victim.bmp";
+    FILE* v = fopen(victim.c_str(), "wb");
+    ASSERT_NE(v, nullptr);
+    fputs("keep me", v);
+    fclose(v);
+    ASSERT_EQ(symlink(absent.c_str(), "snap001.bmp"), 0);
+    ASSERT_EQ(symlink(victim.c_str(), "snap002.bmp"), 0);
+    SDL_Event f12{};
+    f12.type = SDL_KEYDOWN;
+    f12.key.keysym.sym = SDLK_F12;
+    EXPECT_EQ(FilterEvents(&f12), 0);
+    EXPECT_EQ(PaneLines(1).back(), "GS:Video image saved as snap003.bmp");
+    EXPECT_EQ(rgbOfBmp("snap003.bmp", 5, 3), 0x1080F0u);
+    EXPECT_NE(access(absent.c_str(), F_OK), 0) << "the dangling link's target stays absent";
+    FILE* kept = fopen(victim.c_str(), "rb");
+    ASSERT_NE(kept, nullptr);
+    char text[16] = {};
+    EXPECT_EQ(fread(text, 1, sizeof text, kept), 7u);
+    fclose(kept);
+    EXPECT_STREQ(text, "keep me");
+    struct stat st;
+    ASSERT_EQ(lstat("snap001.bmp", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat("snap002.bmp", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(system(("rm -rf '" + std::string(elsewhere) + "'").c_str()), 0);
+}
+
 // --snapshot converts the display as it stands when the run ends, not the
 // picture of the last vertical blank.
 TEST_F(GsDisplayLink, RunEndSnapshotShowsTheDisplayAsItIsNow) {
