@@ -29,6 +29,10 @@ void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 std::string writeLargeElf() {
     std::vector<uint8_t> b(IMAGE_OFFSET + IMAGE_SIZE);
     b[0] = 0x7F, b[1] = 'E', b[2] = 'L', b[3] = 'F', b[4] = 1, b[5] = 1, b[6] = 1;
+    b[16] = 2;                            // e_type: an executable
+    b[18] = 8;                            // e_machine: MIPS
+    b[42] = 32;                           // e_phentsize
+    b[46] = 40;                           // e_shentsize
     put32(b, 24, LOAD_ADDRESS);
     put32(b, 28, 52);                     // e_phoff
     put32(b, 32, 52 + 32);                // e_shoff
@@ -39,6 +43,7 @@ std::string writeLargeElf() {
     put32(b, ph + 4, IMAGE_OFFSET);
     put32(b, ph + 12, LOAD_ADDRESS);
     put32(b, ph + 16, IMAGE_SIZE);
+    put32(b, ph + 24, 5);                 // p_flags: readable, executable
     const size_t text = 52 + 32 + 40, bss = text + 40;
     put32(b, text + 4, 1);
     put32(b, text + 12, LOAD_ADDRESS);
