@@ -68,9 +68,7 @@ void patch(uint8_t* site, int32_t id, const uint8_t* to = nullptr) {
     if (!to) to = b.entry;
     uint8_t* stub = const_cast<uint8_t*>(jumpTarget(site));
     if (stub == to) return;
-    cacheWritableRange(site, jumpLength(site), true);
     writeJump(site, to);
-    cacheWritableRange(site, jumpLength(site), false);
     b.incoming.push_back({site, stub});
     ++stats.links;
 }
@@ -109,17 +107,11 @@ void forgetPage(uint32_t page) {
     blocksOfPage.erase(page);
 }
 
-// Only the pages of the jumps that led to the block are made writable, for
-// as long as each is put back.
 void dropBlock(int32_t id) {
     Block& b = blocks[size_t(id)];
     if (!b.valid) return;
     b.valid = false;
-    for (const LinkSite& s : b.incoming) {
-        cacheWritableRange(s.jump, jumpLength(s.jump), true);
-        writeJump(s.jump, s.stub);
-        cacheWritableRange(s.jump, jumpLength(s.jump), false);
-    }
+    for (const LinkSite& s : b.incoming) writeJump(s.jump, s.stub);
     b.incoming.clear();
     const int64_t i = wordIndex(b.startPc);
     if (i >= 0 && table.blockOfWord[size_t(i)] == id) {
@@ -163,7 +155,7 @@ int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOve
     if (!handed) {
         const int64_t i = wordIndex(startPc);
         table.blockOfWord[size_t(i)] = id;
-        table.entryOfWord[size_t(i)] = entry;
+        table.entryOfWord[size_t(i)] = cacheRunAddress(entry);
     }
     for (uint32_t p = pageOf(startPc); p <= pageOf(endPc - 1); ++p) {
         MipsCodeWatch[p] |= WATCH_THIS;
@@ -177,9 +169,7 @@ int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOve
 void noteExitSite(const ExitSite& e) { exitSites[e.site] = e; }
 
 void linkCountdown(uint8_t* site, const uint8_t* countdown) {
-    cacheWritableRange(site, jumpLength(site), true);
     writeJump(site, countdown);
-    cacheWritableRange(site, jumpLength(site), false);
 }
 
 void link(uint8_t* site, int32_t id) {

@@ -1,7 +1,10 @@
-// The code cache: one fixed mapping holding the entry and exit routines and
-// then the blocks, one after the other. It is either writable or executable,
-// never both; emitting and patching switch it for their duration.
+// The code cache: one block of memory holding the entry and exit routines and
+// then the blocks, one after the other, mapped twice: a view the emitter
+// writes, never executable, and a view the host runs, never writable. Code is
+// emitted and patched in the first and runs from the second, so that neither
+// building nor linking a block changes a page's protection.
 #include <sys/mman.h>
+#include <unistd.h>
 #include <cstdio>
 #include "cpu/jit/jit.h"
 #include "cpu/jit/jit_internal.h"
@@ -17,21 +20,34 @@ void (*cacheEnterRoutine)(const uint8_t*, uint64_t) = nullptr;
 
 namespace {
 
-uint8_t* base = nullptr;
+uint8_t* base = nullptr;       // the written view
+uint8_t* execBase = nullptr;   // the view that runs
 uint8_t* blocksStart = nullptr;
 uint8_t* cursor = nullptr;
 bool failed = false;
-bool writable = false;
 uint32_t blockBytesLimit = 0;   // 0: up to the end of the mapping
 const uint8_t* exitRoutine = nullptr;
 
-void protect(bool w) {
-    if (writable == w) return;
-    if (mprotect(base, JIT_CACHE_SIZE, w ? PROT_READ | PROT_WRITE : PROT_READ | PROT_EXEC) != 0) {
-        std::perror("jit: mprotect");
-        return;
+// Maps the same JIT_CACHE_SIZE bytes twice; false (nothing left mapped) when
+// the host refuses.
+bool mapViews() {
+    const int fd = memfd_create("zolv-jit", MFD_CLOEXEC);
+    if (fd < 0) {
+        std::perror("jit: memfd_create");
+        return false;
     }
-    writable = w;
+    bool ok = ftruncate(fd, JIT_CACHE_SIZE) == 0;
+    void* w = ok ? mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    void* x = w != MAP_FAILED ? mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_EXEC, MAP_SHARED, fd, 0) : MAP_FAILED;
+    close(fd);
+    if (w == MAP_FAILED || x == MAP_FAILED) {
+        std::perror("jit: mmap");
+        if (w != MAP_FAILED) munmap(w, JIT_CACHE_SIZE);
+        return false;
+    }
+    base = static_cast<uint8_t*>(w);
+    execBase = static_cast<uint8_t*>(x);
+    return true;
 }
 
 // enter(entry, steps): saves the callee-saved registers the blocks use, loads
@@ -40,7 +56,7 @@ void protect(bool w) {
 bool emitRoutines() {
     using namespace Xbyak::util;
     Xbyak::CodeGenerator g(4096, base);
-    cacheEnterRoutine = g.getCurr<void (*)(const uint8_t*, uint64_t)>();
+    cacheEnterRoutine = reinterpret_cast<void (*)(const uint8_t*, uint64_t)>(execBase + (g.getCurr() - base));
     g.push(rbx);
     g.push(rbp);
     g.push(r12);
@@ -89,22 +105,18 @@ bool cacheReady() {
         failed = true;
         return false;
     }
-    void* p = mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-        std::perror("jit: mmap");
+    if (!mapViews()) {
         failed = true;
         return false;
     }
-    base = static_cast<uint8_t*>(p);
-    writable = true;
     if (!emitRoutines()) {
         munmap(base, JIT_CACHE_SIZE);
-        base = nullptr;
+        munmap(execBase, JIT_CACHE_SIZE);
+        base = execBase = nullptr;
         failed = true;
         return false;
     }
     cursor = blocksStart;
-    protect(false);
     return true;
 }
 
@@ -118,17 +130,7 @@ size_t cacheFree() {
 void cacheLimit(uint32_t bytes) { blockBytesLimit = bytes; }
 void cacheAdvance(uint8_t* newCursor) { cursor = newCursor; }
 void cacheDropBlocks() { cursor = blocksStart; }
-void cacheWritable(bool w) { protect(w); }
-
-void cacheWritableRange(uint8_t* from, size_t length, bool w) {
-    // Inside a switch of the whole cache there is nothing to change.
-    if (writable || length == 0) return;
-    constexpr uintptr_t kPage = 4096;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~(kPage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + length + kPage - 1) & ~(kPage - 1);
-    if (mprotect(reinterpret_cast<void*>(first), end - first, w ? PROT_READ | PROT_WRITE : PROT_READ | PROT_EXEC) != 0)
-        std::perror("jit: mprotect");
-}
 const uint8_t* cacheExitRoutine() { return exitRoutine; }
+const uint8_t* cacheRunAddress(const uint8_t* emitted) { return execBase + (emitted - base); }
 
 }  // namespace jit

@@ -401,9 +401,7 @@ bool startsInsideBlock(uint64_t pc) {
 // emptied whole. False when even an empty one has too little.
 bool roomForBlock() {
     if (cacheFree() >= kBlockRoom) return true;
-    cacheWritable(true);
     dropAllBlocks();
-    cacheWritable(false);
     ++stats.flushes;
     return cacheFree() >= kBlockRoom;
 }
@@ -420,9 +418,8 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
     {
         Xbyak::ClearError();
         uint8_t* start = cacheCursor();
-        // The generator may write only where the block's room was opened.
+        // The generator writes no further than the room a block may take.
         const size_t room = cacheFree() < kBlockRoom ? cacheFree() : kBlockRoom;
-        cacheWritableRange(start, room, true);
         Xbyak::CodeGenerator g(room, start);
         std::vector<ExitSite> exits;
         {
@@ -531,7 +528,6 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
         }
         const bool ok = Xbyak::GetError() == 0;
         if (ok) cacheAdvance(start + g.getSize());
-        cacheWritableRange(start, room, false);
         if (ok) {
             // A block the dispatcher enters among the words of another (where
             // a batch ended inside that one) leads on into its successors'
@@ -564,7 +560,6 @@ const uint8_t* compileCountdown(uint64_t pc) {
     if (!roomForBlock()) return nullptr;
     Xbyak::ClearError();
     uint8_t* start = cacheCursor();
-    cacheWritableRange(start, kBlockRoom, true);
     Xbyak::CodeGenerator g(kBlockRoom, start);
     {
         Ctx c(g);
@@ -577,7 +572,6 @@ const uint8_t* compileCountdown(uint64_t pc) {
     }
     const bool ok = Xbyak::GetError() == 0;
     if (ok) cacheAdvance(start + g.getSize());
-    cacheWritableRange(start, kBlockRoom, false);
     Xbyak::ClearError();
     return ok ? start : nullptr;
 }
@@ -589,7 +583,6 @@ uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* ta
     if (cacheFree() < kRoom) return nullptr;
     Xbyak::ClearError();
     uint8_t* start = cacheCursor();
-    cacheWritableRange(start, kRoom, true);
     Xbyak::CodeGenerator g(kRoom, start);
     {
         Ctx c(g);
@@ -599,7 +592,6 @@ uint8_t* buildRehome(const HandOver& from, const HandOver& to, const uint8_t* ta
     }
     const bool ok = Xbyak::GetError() == 0;
     if (ok) cacheAdvance(start + g.getSize());
-    cacheWritableRange(start, kRoom, false);
     Xbyak::ClearError();
     return ok ? start : nullptr;
 }

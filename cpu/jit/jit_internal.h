@@ -62,21 +62,25 @@ constexpr int32_t OFF_CURRENT = int32_t(offsetof(MipsCpuRecord, currentDecoded))
 constexpr int32_t gprOffset(uint32_t r, bool upper = false) { return OFF_GPR + int32_t(16 * r) + (upper ? 8 : 0); }
 
 // ---- code cache (jit_cache.cpp) ----
-// One fixed mapping, never writable and executable at once. Its start holds
-// the routine that enters translated code and the one that leaves it.
+// One block of memory in two views: the emitter writes the one it is handed
+// (never executable) and the host runs the other (never writable). Every
+// address the recompiler keeps (block entries, link sites, stubs, the exit
+// routine's) is one of the written view, where the emitter and the patcher
+// work; only what the host jumps to by address from outside a block (the
+// enter routine's argument, the entries by word that indirect jumps load)
+// is turned into the running view's, by cacheRunAddress. Relative jumps
+// between the two agree, since both views lay the code out alike. Its start
+// holds the routine that enters translated code and the one that leaves it.
 bool cacheReady();                  // maps the cache on first use
-uint8_t* cacheCursor();             // where the next block goes
+uint8_t* cacheCursor();             // where the next block goes (written view)
 size_t cacheFree();
 void cacheLimit(uint32_t bytes);    // see JitLimitCache
 void cacheAdvance(uint8_t* newCursor);
 void cacheDropBlocks();             // forgets every block, keeps the routines
-void cacheWritable(bool writable);  // the W^X switch around emitting and patching
-// The same for the pages holding [from, from + length) alone: what one block
-// or one link writes. Changing the protection costs in proportion to the
-// pages changed, and the cache holds thousands once a large program runs.
-void cacheWritableRange(uint8_t* from, size_t length, bool writable);
-// Runs translated code from `entry` with `steps` steps left in the batch,
-// until it goes back to the dispatcher (the routine at the cache's start).
+// The running view's address of code emitted at `emitted`.
+const uint8_t* cacheRunAddress(const uint8_t* emitted);
+// Runs translated code from `entry` (a running-view address) with `steps`
+// steps left in the batch, until it goes back to the dispatcher.
 extern void (*cacheEnterRoutine)(const uint8_t* entry, uint64_t steps);
 inline void cacheEnter(const uint8_t* entry, uint32_t steps) { cacheEnterRoutine(entry, steps); }
 const uint8_t* cacheExitRoutine();
@@ -103,7 +107,7 @@ struct Block {
 struct Table {
     MipsDecodedRange range;
     std::vector<int32_t> blockOfWord;     // block index by word, -1 when none
-    std::vector<uint8_t*> entryOfWord;    // entry by word, null when none
+    std::vector<const uint8_t*> entryOfWord;    // entry by word (running view), null when none
 };
 extern Table table;
 

@@ -52,9 +52,7 @@ void JitLimitCache(uint32_t bytes) {
 
 void JitFlush() {
     if (!jit::cacheReady()) return;
-    jit::cacheWritable(true);
     jit::dropAllBlocks();
-    jit::cacheWritable(false);
     ++jit::stats.flushes;
 }
 
@@ -149,7 +147,7 @@ __attribute__((noinline)) void runBatch(uint32_t steps, void (*interpreterStep)(
                 --steps;
                 continue;
             }
-            entry = jit::block(id).entry;
+            entry = jit::cacheRunAddress(jit::block(id).entry);
         }
         rt.breakRequested = 0;
         jit::cacheEnter(entry, steps);

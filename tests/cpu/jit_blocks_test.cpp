@@ -654,9 +654,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
     }
 }
 
-// Blocks are emitted and linked with only their own pages opened for
-// writing; afterwards no page of the process may be writable and executable,
-// and the blocks must still run (a page left writable would fault there).
+// Blocks are emitted and linked through the cache's written view and run
+// from its other view: no page of the process may be writable and
+// executable, and the blocks must run and link.
 TEST_F(JitBlockEdges, NoPageIsWritableAndExecutableAfterEmittingAndLinking) {
     if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
     // Two blocks that jump to each other: both are built, then linked.
