@@ -18,6 +18,7 @@
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_gdb.h"
 #include "shell/zolv_unattended.h"
 
 int32_t zolvInitState = 0;
@@ -122,6 +123,8 @@ static inline void stepCpu() {
 }
 
 void taGUI_ZolvProc() {
+    // A debugger may hold the guest or run it a checked step at a time.
+    if (zolvGdbEnabled && ZolvGdbTurn(stepCpu)) goto turnEnd;
     // A CPU set running again (F2, F5) starts with no pause on record.
     if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) MipsCpuClearPause();
     switch (MipsCpu.runMode) {
@@ -143,6 +146,7 @@ void taGUI_ZolvProc() {
         break;
     default: break;  // paused
     }
+turnEnd:
     // DMA, frames and handler ends go on while paused so the screen stays live.
     zolvRunCalls.dmaUpdate();
     zolvRunCalls.gsUpdate();
