@@ -225,11 +225,15 @@ void acceptClients() {
 
 void pollSocket(bool wait) {
     if (wait) ZolvGdbWait(stub.listenFd, stub.clientFd, kHeldWaitMs);
-    acceptClients();
+    // The client's bytes first: one that closed and connected again is seen
+    // gone before its new connection is looked at.
     static uint8_t chunk[kReadChunk];
     for (int r = 0; r < kReadsPerTurn && stub.clientFd >= 0; ++r) {
         const long n = ZolvGdbReceive(stub.clientFd, chunk, sizeof chunk);
-        if (n < 0) return dropClient("went away");
+        if (n < 0) {
+            dropClient("went away");
+            break;
+        }
         if (n == 0) break;
         size_t at = 0;
         while (at < size_t(n)) {
@@ -239,6 +243,7 @@ void pollSocket(bool wait) {
         }
         if (stub.clientFd < 0 || zolvUnattended.runEnded) break;
     }
+    acceptClients();
     flush();
 }
 
