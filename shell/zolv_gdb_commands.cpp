@@ -197,12 +197,13 @@ GdbAction vContQuery(Args& a) {
     return GdbAction::None;
 }
 
-// vCont;ACTION[:THREAD];...: the one thread takes the first action that
-// names it or all threads. 't' (stop) on a stopped guest just reports it.
+// vCont;ACTION[:THREAD];...: the one thread takes the first action, which
+// names it or all threads; the whole packet is checked first. 't' (stop) on
+// a stopped guest just reports it.
 GdbAction vCont(Args& a) {
+    char first = 0;
     while (a.p < a.end) {
-        if (!take(a, ';')) return fail(a, kBadPacket);
-        if (a.p >= a.end) return fail(a, kBadPacket);
+        if (!take(a, ';') || a.p >= a.end) return fail(a, kBadPacket);
         const char kind = *a.p++;
         if (kind == 'C' || kind == 'S') {
             uint64_t signal;
@@ -212,15 +213,20 @@ GdbAction vCont(Args& a) {
         }
         if (take(a, ':')) {
             // p1.1, 1, -1 or 0 all mean the one thread.
+            const char* id = a.p;
             while (a.p < a.end && *a.p != ';') {
                 const char c = *a.p;
                 if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == 'p' || c == '.' || c == '-'))
                     return fail(a, kBadPacket);
                 ++a.p;
             }
+            if (a.p == id) return fail(a, kBadPacket);
         }
-        if (kind == 'c' || kind == 'C') return resuming(a, GdbAction::Continue);
-        if (kind == 's' || kind == 'S') return resuming(a, GdbAction::Step);
+        if (!first) first = kind;
+    }
+    if (first == 'c' || first == 'C') return resuming(a, GdbAction::Continue);
+    if (first == 's' || first == 'S') return resuming(a, GdbAction::Step);
+    if (first == 't') {
         a.reply = zolvGdbTarget.lastStop;
         return GdbAction::None;
     }
