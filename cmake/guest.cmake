@@ -2,7 +2,7 @@
 # ELF executables that the emulator can run.
 #
 #   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>] [STOPS_ON_PURPOSE]
-#                      [COMPILER_DEFAULTS] [DEFAULT_LINK])
+#                      [COMPILER_DEFAULTS] [DEFAULT_LINK] [EXTRA_FLAGS <flag>...])
 #
 # produces <dir>/<name>.elf (default: the current binary dir), linked with the
 # start-up file and runtime of samples/, and a target guest_<name> that is part
@@ -15,6 +15,8 @@
 # instructions. DEFAULT_LINK links with the toolchain's own linker script
 # instead of samples/guest.ld: code at 0x00400000, after the ABI-flags and
 # register-info segments, which come first in the program headers.
+# EXTRA_FLAGS come after the others, so they may override them (-g -O0 for a
+# program to debug).
 
 find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
 
@@ -29,7 +31,7 @@ set(ZOLV_GUEST_CFLAGS ${ZOLV_GUEST_BASE_CFLAGS} -mno-check-zero-division -mno-br
 file(GLOB ZOLV_GUEST_HEADERS CONFIGURE_DEPENDS ${ZOLV_GUEST_DIR}/*.h)
 
 function(zolv_guest_program)
-  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS;DEFAULT_LINK" "NAME;OUTPUT_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS;DEFAULT_LINK" "NAME;OUTPUT_DIR" "SOURCES;EXTRA_FLAGS" ${ARGN})
   if(NOT ZOLV_MIPS_CC)
     message(WARNING "mipsel-linux-gnu-gcc not found: guest program ${G_NAME} is not built")
     return()
@@ -42,6 +44,7 @@ function(zolv_guest_program)
   if(G_COMPILER_DEFAULTS)
     set(flags ${ZOLV_GUEST_BASE_CFLAGS})
   endif()
+  list(APPEND flags ${G_EXTRA_FLAGS})
   # The start-up code's symbols that guest.ld defines come from the command
   # line with the default script.
   set(link -T ${ZOLV_GUEST_DIR}/guest.ld -Wl,--build-id=none -Wl,-z,max-page-size=16)

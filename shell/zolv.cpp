@@ -18,6 +18,7 @@
 #include "memory/r5900_memory.h"
 #include "memory/services.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_gdb.h"
 #include "shell/zolv_pause_line.h"
 #include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
@@ -130,8 +131,8 @@ static inline void stepCpu() {
     if (SyscallHandlerRunning()) SyscallHandlerStepCheck();
 }
 
-void taGUI_ZolvProc() {
-    if (ZolvShutDownOnSignal()) return;
+// The turn's steps, as the run mode asks.
+static void runSteps() {
     // A CPU set running again (F2, F5) starts with no pause on record.
     if ((MipsCpu.runMode == 0 || MipsCpu.runMode == 2) && MipsPause.kind != PauseKind::None) {
         MipsCpuClearPause();
@@ -156,6 +157,12 @@ void taGUI_ZolvProc() {
         break;
     default: break;  // paused
     }
+}
+
+void taGUI_ZolvProc() {
+    if (ZolvShutDownOnSignal()) return;
+    // A debugger may hold the guest or run it a checked step at a time.
+    if (!(zolvGdbEnabled && ZolvGdbTurn(stepCpu))) runSteps();
     ZolvLogPause();
     // DMA, frames and handler ends go on while paused so the screen stays live.
     zolvRunCalls.dmaUpdate();

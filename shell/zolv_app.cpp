@@ -32,6 +32,7 @@ int ZolvMain() {
     ZolvInstallServices();
     ZolvConnectDevices();
     ZolvCommandLineAfterConfig(ZolvCommandLineLoadConfig());
+    if (!ZolvStartDebugger()) return 1;
 
     if (!SDL_SetVideoMode(800, 600, taGUI_DisplayDepth(), kVideoFlags)) {
         printf("Couldn't set video mode: %s\n", SDL_GetError());

@@ -25,6 +25,8 @@ struct ZolvOptions {
     bool check = false;
     bool hasCpu = false;            // --cpu given: overrides "General:Cpu"
     uint8_t cpu = 0;                // ZOLV_CPU_INTERPRETER or ZOLV_CPU_RECOMPILER
+    bool hasGdb = false;            // --gdb given: overrides "General:GdbPort"
+    uint16_t gdbPort = 0;           // 0: no debugger stub
     bool any = false;               // something at all was given
 };
 

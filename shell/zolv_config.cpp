@@ -10,6 +10,7 @@
 char ElfToExecute[ELF_PATH_SIZE];
 uint8_t ElfPathRefused = 0;
 uint32_t zolvFrameRate = 0;
+int32_t zolvGdbPortSetting = 0;
 uint8_t zolvCpuEngine = JitBuilt() ? ZOLV_CPU_RECOMPILER : ZOLV_CPU_INTERPRETER;
 
 bool ZolvCpuEngineByName(const char* name, uint8_t& engine) {
@@ -92,6 +93,16 @@ bool ZolvConfigFileOpens() {
     return true;
 }
 
+// A port the stub cannot listen on stops start-up rather than run without it.
+static int32_t configGdbPort(const dictionary* dict) {
+    const long long value = configInt(dict, "General:GdbPort", 0);
+    if (value < 0 || value > 65535) {
+        fprintf(stderr, "zolv.ini: General:GdbPort [%lld] is not a port (0 to 65535)\n", value);
+        return -1;
+    }
+    return int32_t(value);
+}
+
 int ZolvLoadConfig() {
     dictionary* dict = iniparser_load(kConfigPath);
     if (!dict) {
@@ -111,6 +122,7 @@ int ZolvLoadConfig() {
     taGUI_MainScreenStretch = uint16_t(configInt(dict, "Video:Stretch", 1));
     configCpu(iniparser_getstring(dict, "General:Cpu", nullptr));
     zolvFrameRate = configFrameRate(dict);
+    zolvGdbPortSetting = configGdbPort(dict);
 
     iniparser_freedict(dict);
     return 1;

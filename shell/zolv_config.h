@@ -23,6 +23,10 @@ const char* ZolvCpuEngineName(uint8_t engine);
 constexpr uint32_t ZOLV_FRAME_RATE_MAX = 1000;
 extern uint32_t zolvFrameRate;
 
+// "General:GdbPort": the debugger stub's port, 0 for none, -1 when the
+// value is no port number (start-up then stops).
+extern int32_t zolvGdbPortSetting;
+
 // 1 when the last "General:Elf" value did not fit ElfToExecute and was
 // refused; ElfToExecute is then empty and start-up reports it.
 extern uint8_t ElfPathRefused;

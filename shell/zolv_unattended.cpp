@@ -12,6 +12,7 @@
 #include "shell/zolv.h"
 #include "shell/zolv_check.h"
 #include "shell/zolv_config.h"
+#include "shell/zolv_gdb.h"
 #include "shell/zolv_signals.h"
 #include "shell/zolv_stdout_lines.h"
 
@@ -74,6 +75,21 @@ void ZolvCommandLineAfterConfig(int configResult) {
     if (zolvOptions.hasCpu) zolvCpuEngine = zolvOptions.cpu;
 }
 
+bool ZolvStartDebugger() {
+    const int32_t port = zolvOptions.hasGdb ? zolvOptions.gdbPort : zolvGdbPortSetting;
+    if (port < 0) return false;   // the configuration's message said why
+    if (port == 0) return true;
+    std::string why;
+    if (!ZolvGdbStart(uint16_t(port), why)) {
+        fprintf(stderr, "zolv: %s\n", why.c_str());
+        return false;
+    }
+    // A debugged run ends as an unattended one does: the Exit call's status,
+    // the summary line.
+    zolvOptions.any = true;
+    return true;
+}
+
 void ZolvCommandLineAfterGsOpen() {
     if (!zolvOptions.any || !zolvUnattended.configUnreadable) return;
     if (!gsSettingsMissingQuiet) fputc('\n', stderr);
@@ -126,7 +142,7 @@ void ZolvUnattendedTurnEnded() {
     if (zolvSignalReceived != 0 && zolvOptions.headless) return endBySignal();
     // A pause outranks a limit reached in the same turn: a program that
     // called Exit has its own answer.
-    if (zolvOptions.headless && MipsCpu.runMode == 1) return ZolvEndRun(ZolvDescribePause());
+    if (zolvOptions.headless && MipsCpu.runMode == 1 && !ZolvGdbOwnsPauses()) return ZolvEndRun(ZolvDescribePause());
     if (zolvOptions.hasMaxInstructions && MipsCpu.instructionCount >= zolvOptions.maxInstructions)
         endByInstructionLimit();
     else if (zolvOptions.hasMaxFrames && zolvUnattended.framesPresented >= zolvOptions.maxFrames)

@@ -43,6 +43,11 @@ void ZolvCommandLineAfterConfig(int configResult);
 // or takes outputs from (a limit, a snapshot, a dump), which must not wait.
 uint32_t ZolvFrameRateLimit(const ZolvOptions& options, uint32_t configured);
 
+// After the configuration: starts the debugger stub when --gdb or
+// "General:GdbPort" asks for one. False, with the reason on standard error,
+// when the port is refused or no port number; start-up then stops.
+bool ZolvStartDebugger();
+
 // After the GS module opened (it reads ./zolv.ini again): ends its message
 // about an unreadable file with a line feed, and gives it the video settings
 // the command line brought along.

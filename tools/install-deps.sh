@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev xfonts-base
   clang libclang-rt-14-dev
   libxbyak-dev
+  gdb-multiarch
 )
 
 missing=()
