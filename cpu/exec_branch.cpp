@@ -7,7 +7,6 @@
 #include "memory/services.h"
 
 namespace {
-
 using ull = unsigned long long;
 
 // A taken branch whose delay slot holds another taken branch nests one step
@@ -21,13 +20,6 @@ void branchIf(bool taken, uint64_t target, bool likely) {
         takeBranch(target);
     else
         MipsCpu.pc += likely ? 8 : 4;
-}
-
-void traceTwoReg(const char* format, const DecodedInstruction& d, uint64_t target) {
-    traceLine(format, tracePc(), gprName(d.rs), gprName(d.rt), ull(target));
-}
-void traceOneReg(const char* format, const DecodedInstruction& d, uint64_t target) {
-    traceLine(format, tracePc(), gprName(d.rs), ull(target));
 }
 
 }  // namespace
@@ -53,84 +45,84 @@ void takeBranch(uint64_t target) {
 void BEQ() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: beq %s,%s,%4llx", d, target);
+    if (tracing()) traceInstruction(BEQ);
     branchIf(gprLo(d.rs) == gprLo(d.rt), target, false);
 }
 
 void BNE() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: bne %s,%s,%4llx", d, target);
+    if (tracing()) traceInstruction(BNE);
     branchIf(gprLo(d.rs) != gprLo(d.rt), target, false);
 }
 
 void BLEZ() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: blez %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BLEZ);
     branchIf(int64_t(gprLo(d.rs)) <= 0, target, false);
 }
 
 void BGTZ() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgtz %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BGTZ);
     branchIf(int64_t(gprLo(d.rs)) > 0, target, false);
 }
 
 void BEQL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: beql %s,%s,%4llx", d, target);
+    if (tracing()) traceInstruction(BEQL);
     branchIf(gprLo(d.rs) == gprLo(d.rt), target, true);
 }
 
 void BNEL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: bnel %s,%s,%4llx", d, target);
+    if (tracing()) traceInstruction(BNEL);
     branchIf(gprLo(d.rs) != gprLo(d.rt), target, true);
 }
 
 void BLEZL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: blezl %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BLEZL);
     branchIf(int64_t(gprLo(d.rs)) <= 0, target, true);
 }
 
 void BLTZ() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltz %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BLTZ);
     branchIf(int64_t(gprLo(d.rs)) < 0, target, false);
 }
 
 void BGEZ() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgez %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BGEZ);
     branchIf(int64_t(gprLo(d.rs)) >= 0, target, false);
 }
 
 void BLTZL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltzl %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BLTZL);
     branchIf(int64_t(gprLo(d.rs)) < 0, target, true);
 }
 
 void BGEZL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgezl %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BGEZL);
     branchIf(int64_t(gprLo(d.rs)) >= 0, target, true);
 }
 
 void BGTZL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgtzl %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BGTZL);
     branchIf(int64_t(gprLo(d.rs)) > 0, target, true);
 }
 
@@ -146,35 +138,35 @@ void branchAndLink(bool taken, uint64_t target, bool likely) {
 void BLTZAL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltzal %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BLTZAL);
     branchAndLink(int64_t(gprLo(d.rs)) < 0, target, false);
 }
 
 void BGEZAL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgezal %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BGEZAL);
     branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, false);
 }
 
 void BLTZALL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltzall %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BLTZALL);
     branchAndLink(int64_t(gprLo(d.rs)) < 0, target, true);
 }
 
 void BGEZALL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgezall %s,%4llx", d, target);
+    if (tracing()) traceInstruction(BGEZALL);
     branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, true);
 }
 
 void J() {
     const DecodedInstruction& d = cur();
     const uint64_t target = d.target;
-    if (tracing()) traceLine("%8.8llx: j %8llx", tracePc(), ull(target));
+    if (tracing()) traceInstruction(J);
     takeBranch(target);
 }
 
@@ -182,15 +174,14 @@ void JAL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = d.target;
     setGprLo(31, MipsCpu.pc + 8);
-    if (tracing()) traceLine("%8.8llx: jal %8llx", tracePc(), ull(target));
+    if (tracing()) traceInstruction(JAL);
     takeBranch(target);
 }
 
 void JR() {
     const DecodedInstruction& d = cur();
     const uint64_t target = gprLo(d.rs);
-    if (tracing())
-        traceLine("%8.8llx: jr %s with %s=%8llx", tracePc(), gprName(d.rs), gprName(d.rs), ull(target));
+    if (tracing()) traceInstruction(JR);
     takeBranch(target);
 }
 
@@ -198,9 +189,7 @@ void JALR() {
     const DecodedInstruction& d = cur();
     const uint64_t target = gprLo(d.rs);
     // The line names the target, read before the link may overwrite rs.
-    if (tracing())
-        traceLine("%8.8llx: jalr %s,%s with %s=%8llx", tracePc(), gprName(d.rd), gprName(d.rs),
-                  gprName(d.rs), ull(target));
+    if (tracing()) traceInstruction(JALR);
     setGprLo(d.rd, MipsCpu.pc + 8);
     takeBranch(target);
 }
