@@ -111,6 +111,81 @@ constexpr uint16_t MayPause = 1 << 6;    // may pause the CPU on itself
 constexpr uint16_t KernelCall = 1 << 7;  // hands the CPU to the kernel, which may move pc anywhere
 }  // namespace Fx
 
+// The recompiler's translation of a row, if it has one: the recompiler
+// keeps its emitters in a table indexed by this column (it is named after
+// the instruction; instructions that share an emitter still have their own).
+enum class Translation : uint8_t {
+    None,
+    ADD,
+    ADDU,
+    SUB,
+    SUBU,
+    ADDIU,
+    DADDIU,
+    DADDU,
+    DSUBU,
+    SLT,
+    SLTU,
+    SLTI,
+    SLTIU,
+    AND,
+    OR,
+    XOR,
+    ANDI,
+    ORI,
+    XORI,
+    LUI,
+    SLL,
+    SRL,
+    SRA,
+    SLLV,
+    SRLV,
+    SRAV,
+    DSLL,
+    DSRL,
+    DSLL32,
+    DSRL32,
+    DSRA32,
+    DSRLV,
+    MOVZ,
+    MOVN,
+    MFHI,
+    MFLO,
+    MULT,
+    MULTU,
+    MULT1,
+    DIV,
+    DIVU,
+    NOP,
+    LB,
+    LBU,
+    LH,
+    LHU,
+    LW,
+    LWU,
+    LD,
+    SB,
+    SH,
+    SW,
+    SD,
+    BEQ,
+    BNE,
+    BLEZ,
+    BGTZ,
+    BLTZ,
+    BGEZ,
+    BEQL,
+    BNEL,
+    BLEZL,
+    BLTZL,
+    BGEZL,
+    J,
+    JAL,
+    JR,
+    JALR,
+    Count
+};
+
 struct OpcodeRow {
     Executor exec;
     Predecoder pre;         // the decoder of `format`
@@ -121,6 +196,7 @@ struct OpcodeRow {
     TraceShape shape;
     const char* trace;      // the line after "address: ", printf conversions as `shape` orders them
     uint16_t effects;       // Fx bits
+    Translation translation;
 };
 
 // The decoder of a format: fills those fields of the record being decoded
