@@ -238,77 +238,88 @@ void PrintStringFont(SDL_Surface* s, BFont* font, int x, int y, const char* fmt,
     va_end(args);
 }
 
-void LeftPutString(SDL_Surface* s, int y, const char* text) { drawLine(s, CurrentFont, 0, y, text); }
-void LeftPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawLine(s, font, 0, y, text); }
+// The aligned forms: one drawer per alignment, the Put forms drawing the
+// text as it is and the Print forms a formatted one, with the current font
+// or a given one.
+namespace {
 
+enum class Align : uint8_t { Left, Centred, Right, Justified };
+
+void drawAligned(Align a, SDL_Surface* s, BFont* font, int y, const char* text) {
+    switch (a) {
+    case Align::Left: drawLine(s, font, 0, y, text); break;
+    case Align::Centred: if (s) drawLine(s, font, centredColumn(s, font, text), y, text); break;
+    case Align::Right: if (s) drawLine(s, font, rightColumn(s, font, text), y, text); break;
+    case Align::Justified: drawJustified(s, font, y, text); break;
+    }
+}
+
+void printAligned(Align a, SDL_Surface* s, BFont* font, int y, const char* fmt, va_list args) {
+    drawAligned(a, s, font, y, format(fmt, args));
+}
+
+}  // namespace
+
+void LeftPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Left, s, CurrentFont, y, text); }
+void LeftPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawAligned(Align::Left, s, font, y, text); }
+void CenteredPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Centred, s, CurrentFont, y, text); }
+void CenteredPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
+    drawAligned(Align::Centred, s, font, y, text);
+}
+void RightPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Right, s, CurrentFont, y, text); }
+void RightPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawAligned(Align::Right, s, font, y, text); }
+void JustifiedPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Justified, s, CurrentFont, y, text); }
+void JustifiedPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
+    drawAligned(Align::Justified, s, font, y, text);
+}
+
+// C variadics cannot be forwarded, so each Print form opens its own list.
 void LeftPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawLine(s, CurrentFont, 0, y, format(fmt, args));
+    printAligned(Align::Left, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void LeftPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawLine(s, font, 0, y, format(fmt, args));
+    printAligned(Align::Left, s, font, y, fmt, args);
     va_end(args);
 }
-
-void CenteredPutString(SDL_Surface* s, int y, const char* text) { CenteredPutStringFont(s, CurrentFont, y, text); }
-
-void CenteredPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
-    if (s) drawLine(s, font, centredColumn(s, font, text), y, text);
-}
-
 void CenteredPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    CenteredPutStringFont(s, CurrentFont, y, format(fmt, args));
+    printAligned(Align::Centred, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void CenteredPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    CenteredPutStringFont(s, font, y, format(fmt, args));
+    printAligned(Align::Centred, s, font, y, fmt, args);
     va_end(args);
 }
-
-void RightPutString(SDL_Surface* s, int y, const char* text) { RightPutStringFont(s, CurrentFont, y, text); }
-
-void RightPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
-    if (s) drawLine(s, font, rightColumn(s, font, text), y, text);
-}
-
 void RightPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    RightPutStringFont(s, CurrentFont, y, format(fmt, args));
+    printAligned(Align::Right, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void RightPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    RightPutStringFont(s, font, y, format(fmt, args));
+    printAligned(Align::Right, s, font, y, fmt, args);
     va_end(args);
 }
-
-void JustifiedPutString(SDL_Surface* s, int y, const char* text) { drawJustified(s, CurrentFont, y, text); }
-void JustifiedPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawJustified(s, font, y, text); }
-
 void JustifiedPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawJustified(s, CurrentFont, y, format(fmt, args));
+    printAligned(Align::Justified, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void JustifiedPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawJustified(s, font, y, format(fmt, args));
+    printAligned(Align::Justified, s, font, y, fmt, args);
     va_end(args);
 }
 
