@@ -1,5 +1,6 @@
 // Fonts cut from BMP strips and every way of drawing text with them.
 #include "font/bfont.h"
+#include "font/pixel.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -335,32 +336,20 @@ Uint32 GetPixel(SDL_Surface* s, int x, int y) {
     if (x < 0) printf("x too small in GetPixel!\n");
     if (s && x >= s->w) printf("x too big in GetPixel!\n");
     if (!s || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    const Uint32 raw = ReadRawPixel(s, x, y);
     switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 1: case 2: case 4: return raw;
     case 3: {
-        const Uint32 v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        // Three bytes name no pixel value of their own: the colour they hold,
+        // mapped in the surface's format.
         const SDL_PixelFormat* f = s->format;
-        return SDL_MapRGB(s->format, uint8_t(v >> f->Rshift), uint8_t(v >> f->Gshift), uint8_t(v >> f->Bshift));
+        return SDL_MapRGB(s->format, uint8_t(raw >> f->Rshift), uint8_t(raw >> f->Gshift), uint8_t(raw >> f->Bshift));
     }
-    case 4: return *reinterpret_cast<const Uint32*>(p);
     default: return 0xFFFFFFFF;
     }
 }
 
 void PutPixel(SDL_Surface* s, int x, int y, Uint32 pixel) {
     if (!s || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h) return;
-    uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1: *p = uint8_t(pixel); break;
-    case 2: *reinterpret_cast<Uint16*>(p) = Uint16(pixel); break;
-    case 3:
-        p[0] = uint8_t(pixel);
-        p[1] = uint8_t(pixel >> 8);
-        p[2] = uint8_t(pixel >> 16);
-        break;
-    case 4: *reinterpret_cast<Uint32*>(p) = pixel; break;
-    default: break;
-    }
+    WriteRawPixel(s, x, y, pixel);
 }
