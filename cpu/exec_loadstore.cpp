@@ -1,6 +1,7 @@
 // Loads and stores. Plain main RAM is moved here directly; every other address
 // goes through the memory dispatchers, which route it and refuse bad ones.
 #include <cstring>
+#include <type_traits>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "cpu/pause.h"
@@ -99,56 +100,38 @@ uint32_t effectiveAddress() {
 
 Quad withLo(uint64_t lo) { return Quad{lo, 0}; }
 
+// The aligned loads, one per width and sign: T is the width, signed for the
+// forms that sign-extend (the others keep the value zero-extended, as read).
+template <Executor Self, typename T>
+void loadAligned() {
+    if (tracing()) traceInstruction(Self);
+    using Bits = std::make_unsigned_t<T>;
+    const Read r = load<Bits>();
+    if (r.ok) setGprLo(cur().rt, std::is_signed_v<T> ? uint64_t(int64_t(T(Bits(r.value)))) : r.value);
+    MipsCpu.pc += 4;
+}
+
+// The aligned stores, one per width: the low bytes of rt.
+template <Executor Self, typename T>
+void storeAligned() {
+    if (tracing()) traceInstruction(Self);
+    store<T>(MipsCpu.gpr[cur().rt]);
+    MipsCpu.pc += 4;
+}
+
 }  // namespace
 
-void LB() {
-    if (tracing()) traceInstruction(LB);
-    const Read r = load<uint8_t>();
-    if (r.ok) setGprLo(cur().rt, signExtend8(uint8_t(r.value)));
-    MipsCpu.pc += 4;
-}
-
-void LBU() {
-    if (tracing()) traceInstruction(LBU);
-    const Read r = load<uint8_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
-
-void LH() {
-    if (tracing()) traceInstruction(LH);
-    const Read r = load<uint16_t>();
-    if (r.ok) setGprLo(cur().rt, signExtend16(uint16_t(r.value)));
-    MipsCpu.pc += 4;
-}
-
-void LHU() {
-    if (tracing()) traceInstruction(LHU);
-    const Read r = load<uint16_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
-
-void LW() {
-    if (tracing()) traceInstruction(LW);
-    const Read r = load<uint32_t>();
-    if (r.ok) setGprLo(cur().rt, signExtend32(uint32_t(r.value)));
-    MipsCpu.pc += 4;
-}
-
-void LWU() {
-    if (tracing()) traceInstruction(LWU);
-    const Read r = load<uint32_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
-
-void LD() {
-    if (tracing()) traceInstruction(LD);
-    const Read r = load<uint64_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
+void LB() { loadAligned<LB, int8_t>(); }
+void LBU() { loadAligned<LBU, uint8_t>(); }
+void LH() { loadAligned<LH, int16_t>(); }
+void LHU() { loadAligned<LHU, uint16_t>(); }
+void LW() { loadAligned<LW, int32_t>(); }
+void LWU() { loadAligned<LWU, uint32_t>(); }
+void LD() { loadAligned<LD, uint64_t>(); }
+void SB() { storeAligned<SB, uint8_t>(); }
+void SH() { storeAligned<SH, uint16_t>(); }
+void SW() { storeAligned<SW, uint32_t>(); }
+void SD() { storeAligned<SD, uint64_t>(); }
 
 // LQ and SQ move the aligned quadword that holds the address: the low four
 // bits are ignored, which copy loops rely on to fetch around an unaligned
@@ -164,30 +147,6 @@ void LQ() {
     } else if (readGuest(&t, DT_DQ, a, 0)) {
         setGpr(d.rt, t);
     }
-    MipsCpu.pc += 4;
-}
-
-void SB() {
-    if (tracing()) traceInstruction(SB);
-    store<uint8_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
-void SH() {
-    if (tracing()) traceInstruction(SH);
-    store<uint16_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
-void SW() {
-    if (tracing()) traceInstruction(SW);
-    store<uint32_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
-void SD() {
-    if (tracing()) traceInstruction(SD);
-    store<uint64_t>(MipsCpu.gpr[cur().rt]);
     MipsCpu.pc += 4;
 }
 
