@@ -7,7 +7,6 @@
 #include "memory/services.h"
 
 namespace {
-using ull = unsigned long long;
 
 // A taken branch whose delay slot holds another taken branch nests one step
 // deeper; a run of such words would otherwise grow the host stack without
@@ -42,126 +41,56 @@ void takeBranch(uint64_t target) {
     MipsCpu.pc = target;
 }
 
-void BEQ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BEQ);
-    branchIf(gprLo(d.rs) == gprLo(d.rt), target, false);
-}
-
-void BNE() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BNE);
-    branchIf(gprLo(d.rs) != gprLo(d.rt), target, false);
-}
-
-void BLEZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BLEZ);
-    branchIf(int64_t(gprLo(d.rs)) <= 0, target, false);
-}
-
-void BGTZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BGTZ);
-    branchIf(int64_t(gprLo(d.rs)) > 0, target, false);
-}
-
-void BEQL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BEQL);
-    branchIf(gprLo(d.rs) == gprLo(d.rt), target, true);
-}
-
-void BNEL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BNEL);
-    branchIf(gprLo(d.rs) != gprLo(d.rt), target, true);
-}
-
-void BLEZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BLEZL);
-    branchIf(int64_t(gprLo(d.rs)) <= 0, target, true);
-}
-
-void BLTZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BLTZ);
-    branchIf(int64_t(gprLo(d.rs)) < 0, target, false);
-}
-
-void BGEZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BGEZ);
-    branchIf(int64_t(gprLo(d.rs)) >= 0, target, false);
-}
-
-void BLTZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BLTZL);
-    branchIf(int64_t(gprLo(d.rs)) < 0, target, true);
-}
-
-void BGEZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BGEZL);
-    branchIf(int64_t(gprLo(d.rs)) >= 0, target, true);
-}
-
-void BGTZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BGTZL);
-    branchIf(int64_t(gprLo(d.rs)) > 0, target, true);
-}
-
-// The linking forms write r31 whether or not the branch is taken, after the
-// condition has read rs (which may be r31 itself).
+// The conditional branches, one shape: the condition on rs (and rt), whether
+// the slot runs only when taken (likely) and whether r31 takes the return
+// address. The linking forms write r31 whether or not the branch is taken,
+// after the condition has read rs (which may be r31 itself).
 namespace {
-void branchAndLink(bool taken, uint64_t target, bool likely) {
-    setGprLo(31, MipsCpu.pc + 8);
-    branchIf(taken, target, likely);
+
+enum class Cond : uint8_t { Eq, Ne, Lez, Gtz, Ltz, Gez };
+
+template <Cond C>
+bool holds(const DecodedInstruction& d) {
+    const int64_t rs = int64_t(gprLo(d.rs));
+    switch (C) {
+    case Cond::Eq: return gprLo(d.rs) == gprLo(d.rt);
+    case Cond::Ne: return gprLo(d.rs) != gprLo(d.rt);
+    case Cond::Lez: return rs <= 0;
+    case Cond::Gtz: return rs > 0;
+    case Cond::Ltz: return rs < 0;
+    case Cond::Gez: return rs >= 0;
+    }
+    return false;
 }
+
+template <Executor Self, Cond C, bool Likely, bool Link = false>
+void branch() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceInstruction(Self);
+    const bool taken = holds<C>(d);
+    if (Link) setGprLo(31, MipsCpu.pc + 8);
+    branchIf(taken, target, Likely);
+}
+
 }  // namespace
 
-void BLTZAL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BLTZAL);
-    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, false);
-}
-
-void BGEZAL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BGEZAL);
-    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, false);
-}
-
-void BLTZALL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BLTZALL);
-    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, true);
-}
-
-void BGEZALL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceInstruction(BGEZALL);
-    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, true);
-}
+void BEQ() { branch<BEQ, Cond::Eq, false>(); }
+void BNE() { branch<BNE, Cond::Ne, false>(); }
+void BLEZ() { branch<BLEZ, Cond::Lez, false>(); }
+void BGTZ() { branch<BGTZ, Cond::Gtz, false>(); }
+void BLTZ() { branch<BLTZ, Cond::Ltz, false>(); }
+void BGEZ() { branch<BGEZ, Cond::Gez, false>(); }
+void BEQL() { branch<BEQL, Cond::Eq, true>(); }
+void BNEL() { branch<BNEL, Cond::Ne, true>(); }
+void BLEZL() { branch<BLEZL, Cond::Lez, true>(); }
+void BGTZL() { branch<BGTZL, Cond::Gtz, true>(); }
+void BLTZL() { branch<BLTZL, Cond::Ltz, true>(); }
+void BGEZL() { branch<BGEZL, Cond::Gez, true>(); }
+void BLTZAL() { branch<BLTZAL, Cond::Ltz, false, true>(); }
+void BGEZAL() { branch<BGEZAL, Cond::Gez, false, true>(); }
+void BLTZALL() { branch<BLTZALL, Cond::Ltz, true, true>(); }
+void BGEZALL() { branch<BGEZALL, Cond::Gez, true, true>(); }
 
 void J() {
     const DecodedInstruction& d = cur();
