@@ -1,5 +1,8 @@
-// Every executor and pre-decoder the opcode tables name. An executor bears the
-// instruction's name, its pre-decoder the same name with a leading p.
+// Every executor the opcode tables name, and the pre-decoder names. An
+// executor bears the instruction's name and traces itself with
+// traceInstruction(itself), which prints the line its row describes; its
+// pre-decoder is the decoder of its row's format, also under the same name
+// with a leading p.
 //
 // Files: exec_integer.cpp (arithmetic, logic, shifts, HI/LO, MULT1),
 // exec_branch.cpp (branches, jumps, SYSCALL), exec_trap.cpp (traps, BREAK),

@@ -1,8 +1,12 @@
-// The opcode maps: for each position an executor, a pre-decoder and a name,
-// held side by side in one row so they cannot drift apart. A sub-dispatch row
-// names the map where the word continues and the field that selects in it,
-// so the decode walk is written once (FinalRowOfWord) and read by the
-// pre-decoder, the sub-dispatch executors, the trace and the code check.
+// The opcode maps: one row per position, holding everything the tree knows
+// about the instruction there: its executor, its name, the operand format its
+// decoder extracts, its trace line, its effects and the recompiler's
+// translation, side by side so they cannot drift apart. Adding an
+// instruction is one row plus its executor (and an emitter, if the
+// recompiler is to translate it). A sub-dispatch row names the map where the
+// word continues and the field that selects in it, so the decode walk is
+// written once (FinalRowOfWord) and read by the decoders, the sub-dispatch
+// executors, the trace, the recompiler and the code check.
 #pragma once
 #include <array>
 #include <cstdint>
