@@ -43,15 +43,9 @@ void setReason(Ctx& c, uint32_t reason, uint64_t site) {
     }
 }
 
-// Words whose executors branch: a delay slot holding one would nest steps,
-// which only the interpreter does.
-bool isBranchWord(uint32_t w) {
-    const uint32_t op = w >> 26;
-    if ((op >= 1 && op <= 7) || (op >= 20 && op <= 23)) return true;
-    if (op == 0 && ((w & 63) == 8 || (w & 63) == 9)) return true;
-    if ((op >= 16 && op <= 18) && ((w >> 21) & 31) == 8) return true;
-    return false;
-}
+// Words whose executors branch (the rows' branch effect): a delay slot
+// holding one would nest steps, which only the interpreter does.
+bool isBranchWord(uint32_t w) { return (FinalRowOfWord(w).effects & Fx::Branch) != 0; }
 
 // The instructions after which a block ends: the kernel call (it may move pc
 // anywhere) and every word that pauses the CPU.
