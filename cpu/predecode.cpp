@@ -28,33 +28,32 @@ template <Format F>
 void decodeAs() {
     DecodedInstruction& d = rec();
     const uint32_t w = d.word;
-    using enum_t = Format;
     switch (F) {
-    case enum_t::None: break;
-    case enum_t::RsRtRd: d.rt = fieldRt(w); d.rs = fieldRs(w); d.rd = fieldRd(w); break;
-    case enum_t::RsRt: d.rt = fieldRt(w); d.rs = fieldRs(w); break;
-    case enum_t::Rd: d.rd = fieldRd(w); break;
-    case enum_t::Rs: d.rs = fieldRs(w); break;
-    case enum_t::RsRd: d.rs = fieldRs(w); d.rd = fieldRd(w); break;
-    case enum_t::RtRdSa: d.rt = fieldRt(w); d.rd = fieldRd(w); d.sa = fieldSa(w); break;
+    case Format::None: break;
+    case Format::RsRtRd: d.rt = fieldRt(w); d.rs = fieldRs(w); d.rd = fieldRd(w); break;
+    case Format::RsRt: d.rt = fieldRt(w); d.rs = fieldRs(w); break;
+    case Format::Rd: d.rd = fieldRd(w); break;
+    case Format::Rs: d.rs = fieldRs(w); break;
+    case Format::RsRd: d.rs = fieldRs(w); d.rd = fieldRd(w); break;
+    case Format::RtRdSa: d.rt = fieldRt(w); d.rd = fieldRd(w); d.sa = fieldSa(w); break;
     // ADDI keeps its immediate zero-extended until it first runs.
-    case enum_t::ImmZext: d.rt = fieldRt(w); d.rs = fieldRs(w); d.imm = zext16(w); break;
-    case enum_t::ImmSext: d.rt = fieldRt(w); d.rs = fieldRs(w); d.imm = uint64_t(sext16(w)); break;
-    case enum_t::Upper: d.rt = fieldRt(w); d.imm = zext16(w) << 16; break;
-    case enum_t::LoadStore: d.rt = fieldRt(w); d.base = fieldRs(w); d.disp = sext16(w); break;
-    case enum_t::FpuLoadStore: d.ft = fieldRt(w); d.base = fieldRs(w); d.disp = sext16(w); break;
-    case enum_t::Branch2: d.rs = fieldRs(w); d.rt = fieldRt(w); d.disp = branchDistance(w); break;
-    case enum_t::Branch1: d.rs = fieldRs(w); d.disp = branchDistance(w); break;
-    case enum_t::BranchFpu: d.disp = branchDistance(w); break;
-    case enum_t::Jump: d.target = uint64_t(w & 0x03FFFFFF) << 2; break;
-    case enum_t::Cop0: d.rt = fieldRt(w); d.rd = fieldRd(w); d.sel = w & 7; break;
-    case enum_t::FpuTransfer: d.rt = fieldRt(w); d.fs = fieldRd(w); break;
-    case enum_t::Fpu3: d.fd = fieldSa(w); d.fs = fieldRd(w); d.ft = fieldRt(w); break;
-    case enum_t::Fpu2: d.fd = fieldSa(w); d.fs = fieldRd(w); break;
-    case enum_t::FpuCompare: d.fs = fieldRd(w); d.ft = fieldRt(w); break;
+    case Format::ImmZext: d.rt = fieldRt(w); d.rs = fieldRs(w); d.imm = zext16(w); break;
+    case Format::ImmSext: d.rt = fieldRt(w); d.rs = fieldRs(w); d.imm = uint64_t(sext16(w)); break;
+    case Format::Upper: d.rt = fieldRt(w); d.imm = zext16(w) << 16; break;
+    case Format::LoadStore: d.rt = fieldRt(w); d.base = fieldRs(w); d.disp = sext16(w); break;
+    case Format::FpuLoadStore: d.ft = fieldRt(w); d.base = fieldRs(w); d.disp = sext16(w); break;
+    case Format::Branch2: d.rs = fieldRs(w); d.rt = fieldRt(w); d.disp = branchDistance(w); break;
+    case Format::Branch1: d.rs = fieldRs(w); d.disp = branchDistance(w); break;
+    case Format::BranchFpu: d.disp = branchDistance(w); break;
+    case Format::Jump: d.target = uint64_t(w & 0x03FFFFFF) << 2; break;
+    case Format::Cop0: d.rt = fieldRt(w); d.rd = fieldRd(w); d.sel = w & 7; break;
+    case Format::FpuTransfer: d.rt = fieldRt(w); d.fs = fieldRd(w); break;
+    case Format::Fpu3: d.fd = fieldSa(w); d.fs = fieldRd(w); d.ft = fieldRt(w); break;
+    case Format::Fpu2: d.fd = fieldSa(w); d.fs = fieldRd(w); break;
+    case Format::FpuCompare: d.fs = fieldRd(w); d.ft = fieldRt(w); break;
     // The code field, bits 6-25, for the trace and the pause message.
-    case enum_t::Code: d.imm = (w >> 6) & 0xFFFFF; break;
-    case enum_t::Count: break;
+    case Format::Code: d.imm = (w >> 6) & 0xFFFFF; break;
+    case Format::Count: break;
     }
 }
 
