@@ -40,11 +40,9 @@ inline const char* gprName(uint32_t r) { return debug_r5900_reg[r & 31]; }
 inline const char* fprName(uint32_t r) { return debug_r5900_cop1_reg[r & 31]; }
 inline unsigned long long tracePc() { return (unsigned long long)MipsCpu.pc; }
 
-// The common trace line: address, mnemonic, then register names with commas.
-void traceNames(const char* mnemonic, const char* a, const char* b);
-void traceNames(const char* mnemonic, const char* a, const char* b, const char* c);
-// The current instruction's rs and its immediate field, in hexadecimal.
-void traceRsImm(const char* mnemonic);
+// The current instruction's trace line, as the row of its executor `self`
+// says it, into debugTempText (nothing for a row without a line).
+void traceInstruction(Executor self);
 
 // The branch-delay model of a taken branch or jump: shows its line, runs the
 // delay slot as one nested step, then continues at target whatever the slot did

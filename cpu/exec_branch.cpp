@@ -8,8 +8,6 @@
 
 namespace {
 
-using ull = unsigned long long;
-
 // A taken branch whose delay slot holds another taken branch nests one step
 // deeper; a run of such words would otherwise grow the host stack without
 // bound. Compilers never emit one, so a small limit is plenty.
@@ -21,13 +19,6 @@ void branchIf(bool taken, uint64_t target, bool likely) {
         takeBranch(target);
     else
         MipsCpu.pc += likely ? 8 : 4;
-}
-
-void traceTwoReg(const char* format, const DecodedInstruction& d, uint64_t target) {
-    traceLine(format, tracePc(), gprName(d.rs), gprName(d.rt), ull(target));
-}
-void traceOneReg(const char* format, const DecodedInstruction& d, uint64_t target) {
-    traceLine(format, tracePc(), gprName(d.rs), ull(target));
 }
 
 }  // namespace
@@ -50,131 +41,61 @@ void takeBranch(uint64_t target) {
     MipsCpu.pc = target;
 }
 
-void BEQ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: beq %s,%s,%4llx", d, target);
-    branchIf(gprLo(d.rs) == gprLo(d.rt), target, false);
-}
-
-void BNE() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: bne %s,%s,%4llx", d, target);
-    branchIf(gprLo(d.rs) != gprLo(d.rt), target, false);
-}
-
-void BLEZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: blez %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) <= 0, target, false);
-}
-
-void BGTZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgtz %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) > 0, target, false);
-}
-
-void BEQL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: beql %s,%s,%4llx", d, target);
-    branchIf(gprLo(d.rs) == gprLo(d.rt), target, true);
-}
-
-void BNEL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceTwoReg("%8.8llx: bnel %s,%s,%4llx", d, target);
-    branchIf(gprLo(d.rs) != gprLo(d.rt), target, true);
-}
-
-void BLEZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: blezl %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) <= 0, target, true);
-}
-
-void BLTZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltz %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) < 0, target, false);
-}
-
-void BGEZ() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgez %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) >= 0, target, false);
-}
-
-void BLTZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltzl %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) < 0, target, true);
-}
-
-void BGEZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgezl %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) >= 0, target, true);
-}
-
-void BGTZL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgtzl %s,%4llx", d, target);
-    branchIf(int64_t(gprLo(d.rs)) > 0, target, true);
-}
-
-// The linking forms write r31 whether or not the branch is taken, after the
-// condition has read rs (which may be r31 itself).
+// The conditional branches, one shape: the condition on rs (and rt), whether
+// the slot runs only when taken (likely) and whether r31 takes the return
+// address. The linking forms write r31 whether or not the branch is taken,
+// after the condition has read rs (which may be r31 itself).
 namespace {
-void branchAndLink(bool taken, uint64_t target, bool likely) {
-    setGprLo(31, MipsCpu.pc + 8);
-    branchIf(taken, target, likely);
+
+enum class Cond : uint8_t { Eq, Ne, Lez, Gtz, Ltz, Gez };
+
+template <Cond C>
+bool holds(const DecodedInstruction& d) {
+    const int64_t rs = int64_t(gprLo(d.rs));
+    switch (C) {
+    case Cond::Eq: return gprLo(d.rs) == gprLo(d.rt);
+    case Cond::Ne: return gprLo(d.rs) != gprLo(d.rt);
+    case Cond::Lez: return rs <= 0;
+    case Cond::Gtz: return rs > 0;
+    case Cond::Ltz: return rs < 0;
+    case Cond::Gez: return rs >= 0;
+    }
+    return false;
 }
+
+template <Executor Self, Cond C, bool Likely, bool Link = false>
+void branch() {
+    const DecodedInstruction& d = cur();
+    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
+    if (tracing()) traceInstruction(Self);
+    const bool taken = holds<C>(d);
+    if (Link) setGprLo(31, MipsCpu.pc + 8);
+    branchIf(taken, target, Likely);
+}
+
 }  // namespace
 
-void BLTZAL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltzal %s,%4llx", d, target);
-    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, false);
-}
-
-void BGEZAL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgezal %s,%4llx", d, target);
-    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, false);
-}
-
-void BLTZALL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bltzall %s,%4llx", d, target);
-    branchAndLink(int64_t(gprLo(d.rs)) < 0, target, true);
-}
-
-void BGEZALL() {
-    const DecodedInstruction& d = cur();
-    const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
-    if (tracing()) traceOneReg("%8.8llx: bgezall %s,%4llx", d, target);
-    branchAndLink(int64_t(gprLo(d.rs)) >= 0, target, true);
-}
+void BEQ() { branch<BEQ, Cond::Eq, false>(); }
+void BNE() { branch<BNE, Cond::Ne, false>(); }
+void BLEZ() { branch<BLEZ, Cond::Lez, false>(); }
+void BGTZ() { branch<BGTZ, Cond::Gtz, false>(); }
+void BLTZ() { branch<BLTZ, Cond::Ltz, false>(); }
+void BGEZ() { branch<BGEZ, Cond::Gez, false>(); }
+void BEQL() { branch<BEQL, Cond::Eq, true>(); }
+void BNEL() { branch<BNEL, Cond::Ne, true>(); }
+void BLEZL() { branch<BLEZL, Cond::Lez, true>(); }
+void BGTZL() { branch<BGTZL, Cond::Gtz, true>(); }
+void BLTZL() { branch<BLTZL, Cond::Ltz, true>(); }
+void BGEZL() { branch<BGEZL, Cond::Gez, true>(); }
+void BLTZAL() { branch<BLTZAL, Cond::Ltz, false, true>(); }
+void BGEZAL() { branch<BGEZAL, Cond::Gez, false, true>(); }
+void BLTZALL() { branch<BLTZALL, Cond::Ltz, true, true>(); }
+void BGEZALL() { branch<BGEZALL, Cond::Gez, true, true>(); }
 
 void J() {
     const DecodedInstruction& d = cur();
     const uint64_t target = d.target;
-    if (tracing()) traceLine("%8.8llx: j %8llx", tracePc(), ull(target));
+    if (tracing()) traceInstruction(J);
     takeBranch(target);
 }
 
@@ -182,15 +103,14 @@ void JAL() {
     const DecodedInstruction& d = cur();
     const uint64_t target = d.target;
     setGprLo(31, MipsCpu.pc + 8);
-    if (tracing()) traceLine("%8.8llx: jal %8llx", tracePc(), ull(target));
+    if (tracing()) traceInstruction(JAL);
     takeBranch(target);
 }
 
 void JR() {
     const DecodedInstruction& d = cur();
     const uint64_t target = gprLo(d.rs);
-    if (tracing())
-        traceLine("%8.8llx: jr %s with %s=%8llx", tracePc(), gprName(d.rs), gprName(d.rs), ull(target));
+    if (tracing()) traceInstruction(JR);
     takeBranch(target);
 }
 
@@ -198,9 +118,7 @@ void JALR() {
     const DecodedInstruction& d = cur();
     const uint64_t target = gprLo(d.rs);
     // The line names the target, read before the link may overwrite rs.
-    if (tracing())
-        traceLine("%8.8llx: jalr %s,%s with %s=%8llx", tracePc(), gprName(d.rd), gprName(d.rs),
-                  gprName(d.rs), ull(target));
+    if (tracing()) traceInstruction(JALR);
     setGprLo(d.rd, MipsCpu.pc + 8);
     takeBranch(target);
 }

@@ -9,7 +9,6 @@
 #include "cpu/fpu_access.h"
 
 namespace {
-
 constexpr int COP0_STATUS = 12;
 constexpr uint64_t STATUS_EIE = 1ull << 16;
 
@@ -19,11 +18,11 @@ using ul = unsigned long;
 // The target and the condition are taken before the delay slot's nested step
 // replaces the current record; the slot runs through the step every branch
 // shares, which also bounds branches nested in delay slots.
-void branchOnC(const char* mnemonic, bool wanted, bool likely) {
+void branchOnC(Executor self, bool wanted, bool likely) {
     const DecodedInstruction& d = cur();
     const uint64_t target = MipsCpu.pc + uint64_t(d.disp);
     const bool taken = conditionC() == wanted;
-    if (tracing()) traceLine("%8.8llx: %s %lx,%4llx", tracePc(), mnemonic, ul(d.branchCc), ull(target));
+    if (tracing()) traceInstruction(self);
     if (taken)
         takeBranch(target);
     else
@@ -34,9 +33,7 @@ void branchOnC(const char* mnemonic, bool wanted, bool likely) {
 
 void MF0() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: mfc0 %s,%s,%ld", tracePc(), gprName(d.rt), debug_r5900_cop0_reg[d.rd & 31],
-                  long(d.sel));
+    if (tracing()) traceInstruction(MF0);
     // A row holds selectors 0-3 only; the selectors above name no register
     // here and read as zero.
     const uint64_t value = d.sel < 4 ? MipsCpu.cop0[d.rd & 31][d.sel] : 0;
@@ -49,9 +46,7 @@ void MF0() {
 // no slot, so those writes are dropped.
 void MT0() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: mtc0 %s,%s,%ld", tracePc(), gprName(d.rt), debug_r5900_cop0_reg[d.rd & 31],
-                  long(d.sel));
+    if (tracing()) traceInstruction(MT0);
     constexpr uint32_t COP0_PRID = 15;
     if (d.sel < 4 && (d.rd & 31) != COP0_PRID) MipsCpu.cop0[d.rd & 31][d.sel] = uint32_t(gprLo(d.rt));
     MipsCpu.pc += 4;
@@ -68,67 +63,59 @@ void DI() {
 }
 
 void CACHE() {
-    if (tracing()) traceLine("%8.8llx: CACHE", tracePc());
+    if (tracing()) traceInstruction(CACHE);
     MipsCpu.pc += 4;
 }
 
 // A prefetch is only a hint to the cache, which is not modelled.
 void PREF() {
-    if (tracing()) traceLine("%8.8llx: PREF", tracePc());
+    if (tracing()) traceInstruction(PREF);
     MipsCpu.pc += 4;
 }
 
 void SYNC() {
-    if (tracing()) traceLine("%8.8llx: SYNC", tracePc());
+    if (tracing()) traceInstruction(SYNC);
     MipsCpu.pc += 4;
 }
 
 void MFC1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mfc1 %s,%s", tracePc(), gprName(d.rt), fprName(d.fs));
+    if (tracing()) traceInstruction(MFC1);
     setGprLo(d.rt, signExtend32(uint32_t(MipsCpu.fpr[d.fs].lo)));
     MipsCpu.pc += 4;
 }
 
 void MTC1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mtc1 %s,%s", tracePc(), gprName(d.rt), fprName(d.fs));
+    if (tracing()) traceInstruction(MTC1);
     MipsCpu.fpr[d.fs].lo = uint32_t(gprLo(d.rt));
     MipsCpu.pc += 4;
 }
 
 void ADD_S() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: add_s %s,%s,%s",
-                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
+    if (tracing()) traceInstruction(ADD_S);
     fpuSet(d.fd, fpuGet(d.fs) + fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void SUB_S() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: sub_s %s,%s,%s\n",
-                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
+    if (tracing()) traceInstruction(SUB_S);
     fpuSet(d.fd, fpuGet(d.fs) - fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void MUL_S() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: mul_s %s,%s,%s",
-                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
+    if (tracing()) traceInstruction(MUL_S);
     fpuSet(d.fd, fpuGet(d.fs) * fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void DIV_S() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: div_s %s,%s,%s",
-                  tracePc(), fprName(d.fd), fprName(d.fs), fprName(d.ft));
+    if (tracing()) traceInstruction(DIV_S);
     const float divisor = fpuGet(d.ft);
     // The processor saturates instead of producing an infinity or a NaN,
     // and says so in the flags: 0/0 is invalid, x/0 a division by zero.
@@ -145,21 +132,21 @@ void DIV_S() {
 
 void MOV_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mov_s %s,%s", tracePc(), fprName(d.fd), fprName(d.fs));
+    if (tracing()) traceInstruction(MOV_S);
     fpuSetBits(d.fd, fpuBits(d.fs));
     MipsCpu.pc += 4;
 }
 
 void NEG_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mov_s %s,%s", tracePc(), fprName(d.fd), fprName(d.fs));
+    if (tracing()) traceInstruction(NEG_S);
     fpuSetBits(d.fd, fpuBits(d.fs) ^ 0x80000000u);
     MipsCpu.pc += 4;
 }
 
 void CVT_W_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: cvt_w_s\t%s, %s", tracePc(), fprName(d.fd), fprName(d.fs));
+    if (tracing()) traceInstruction(CVT_W_S);
     const uint32_t bits = fpuBits(d.fs);
     const uint32_t exponent = (bits >> 23) & 0xFF;
     uint32_t word;
@@ -175,32 +162,28 @@ void CVT_W_S() {
 
 void CVTS_W() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: cvt_w_s\t%s,%s", tracePc(), fprName(d.fs), fprName(d.fd));
+    if (tracing()) traceInstruction(CVTS_W);
     fpuSet(d.fd, float(int32_t(fpuBits(d.fs))));
     MipsCpu.pc += 4;
 }
 
 void C_EQ_S() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: c_eq_s %lx,%s,%s",
-                  tracePc(), ul(d.compareCc), fprName(d.fs), fprName(d.ft));
+    if (tracing()) traceInstruction(C_EQ_S);
     setConditionC(fpuGet(d.fs) == fpuGet(d.ft));
     MipsCpu.pc += 4;
 }
 
 void C_OLT_S() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: c_olt_s %lx,%s,%s",
-                  tracePc(), ul(d.compareCc), fprName(d.fs), fprName(d.ft));
+    if (tracing()) traceInstruction(C_OLT_S);
     // Unordered operands set the condition too: it is cleared only when
     // ft <= fs holds.
     setConditionC(!(fpuGet(d.ft) <= fpuGet(d.fs)));
     MipsCpu.pc += 4;
 }
 
-void BC1F() { branchOnC("bc1f", false, false); }
-void BC1T() { branchOnC("bc1t", true, false); }
-void BC1TL() { branchOnC("bc1tl", true, true); }
-void BC1FL() { branchOnC("bc1fl", false, true); }
+void BC1F() { branchOnC(BC1F, false, false); }
+void BC1T() { branchOnC(BC1T, true, false); }
+void BC1TL() { branchOnC(BC1TL, true, true); }
+void BC1FL() { branchOnC(BC1FL, false, true); }

@@ -10,26 +10,12 @@
 #include "cpu/fpu_access.h"
 
 namespace {
-
 using ul = unsigned long;
 
 void next() { MipsCpu.pc += 4; }
 
 float acc() { return floatOfBits(MipsCpu.fpuAcc); }
 void setAcc(float f) { MipsCpu.fpuAcc = bitsOfFloat(f); }
-
-void traceFdFsFt(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceNames(mnemonic, fprName(d.fd), fprName(d.fs), fprName(d.ft));
-}
-void traceFsFt(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceNames(mnemonic, fprName(d.fs), fprName(d.ft));
-}
-void traceCompare(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %lx,%s,%s", tracePc(), mnemonic, ul(d.compareCc), fprName(d.fs), fprName(d.ft));
-}
 
 constexpr uint32_t SIGN = 0x80000000u;
 
@@ -46,7 +32,7 @@ int64_t orderKey(uint32_t bits) {
 // the other control registers read as zero.
 void CFC1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: cfc1 %s,%ld", tracePc(), gprName(d.rt), long(d.fs));
+    if (tracing()) traceInstruction(CFC1);
     uint32_t value = 0;
     if (d.fs == 0) value = FCR0_VALUE;
     if (d.fs == 31) value = uint32_t(MipsCpu.fcr31);
@@ -57,7 +43,7 @@ void CFC1() {
 // Only FCR31 is writable, and only in the bits it defines.
 void CTC1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: ctc1 %s,%ld", tracePc(), gprName(d.rt), long(d.fs));
+    if (tracing()) traceInstruction(CTC1);
     if (d.fs == 31) MipsCpu.fcr31 = gprLo(d.rt) & FCR31_WRITABLE;
     next();
 }
@@ -66,7 +52,7 @@ void CTC1() {
 // raises the invalid flags; -0 stays -0.
 void SQRT_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: sqrt_s %s,%s", tracePc(), fprName(d.fd), fprName(d.ft));
+    if (tracing()) traceInstruction(SQRT_S);
     const uint32_t bits = fpuBits(d.ft);
     if ((bits & SIGN) && (bits & ~SIGN)) {
         raiseInvalid();
@@ -82,7 +68,7 @@ void SQRT_S() {
 // negative ft is taken by its magnitude and raises invalid.
 void RSQRT_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceFdFsFt("rsqrt_s");
+    if (tracing()) traceInstruction(RSQRT_S);
     const uint32_t t = fpuBits(d.ft), s = fpuBits(d.fs);
     if ((t & ~SIGN) == 0) {
         if ((s & ~SIGN) == 0)
@@ -100,73 +86,73 @@ void RSQRT_S() {
 // Clears the sign, and the overflow and underflow flags of the last operation.
 void ABS_S() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: abs_s %s,%s", tracePc(), fprName(d.fd), fprName(d.fs));
+    if (tracing()) traceInstruction(ABS_S);
     fpuSetBits(d.fd, fpuBits(d.fs) & ~SIGN);
     MipsCpu.fcr31 &= ~(FCR31_O | FCR31_U);
     next();
 }
 
 void ADDA_S() {
-    if (tracing()) traceFsFt("adda_s");
+    if (tracing()) traceInstruction(ADDA_S);
     setAcc(fpuGet(cur().fs) + fpuGet(cur().ft));
     next();
 }
 void SUBA_S() {
-    if (tracing()) traceFsFt("suba_s");
+    if (tracing()) traceInstruction(SUBA_S);
     setAcc(fpuGet(cur().fs) - fpuGet(cur().ft));
     next();
 }
 void MULA_S() {
-    if (tracing()) traceFsFt("mula_s");
+    if (tracing()) traceInstruction(MULA_S);
     setAcc(fpuGet(cur().fs) * fpuGet(cur().ft));
     next();
 }
 void MADD_S() {
-    if (tracing()) traceFdFsFt("madd_s");
+    if (tracing()) traceInstruction(MADD_S);
     const float product = fpuGet(cur().fs) * fpuGet(cur().ft);
     fpuSet(cur().fd, acc() + product);
     next();
 }
 void MSUB_S() {
-    if (tracing()) traceFdFsFt("msub_s");
+    if (tracing()) traceInstruction(MSUB_S);
     const float product = fpuGet(cur().fs) * fpuGet(cur().ft);
     fpuSet(cur().fd, acc() - product);
     next();
 }
 void MADDA_S() {
-    if (tracing()) traceFsFt("madda_s");
+    if (tracing()) traceInstruction(MADDA_S);
     const float product = fpuGet(cur().fs) * fpuGet(cur().ft);
     setAcc(acc() + product);
     next();
 }
 void MSUBA_S() {
-    if (tracing()) traceFsFt("msuba_s");
+    if (tracing()) traceInstruction(MSUBA_S);
     const float product = fpuGet(cur().fs) * fpuGet(cur().ft);
     setAcc(acc() - product);
     next();
 }
 
 void MAX_S() {
-    if (tracing()) traceFdFsFt("max_s");
+    if (tracing()) traceInstruction(MAX_S);
     const uint32_t s = fpuBits(cur().fs), t = fpuBits(cur().ft);
     fpuSetBits(cur().fd, orderKey(s) >= orderKey(t) ? s : t);
     next();
 }
 void MIN_S() {
-    if (tracing()) traceFdFsFt("min_s");
+    if (tracing()) traceInstruction(MIN_S);
     const uint32_t s = fpuBits(cur().fs), t = fpuBits(cur().ft);
     fpuSetBits(cur().fd, orderKey(s) <= orderKey(t) ? s : t);
     next();
 }
 
 void C_F_S() {
-    if (tracing()) traceCompare("c_f_s");
+    if (tracing()) traceInstruction(C_F_S);
     setConditionC(false);
     next();
 }
 // Ordered: a NaN operand clears the condition.
 void C_OLE_S() {
-    if (tracing()) traceCompare("c_ole_s");
+    if (tracing()) traceInstruction(C_OLE_S);
     setConditionC(fpuGet(cur().fs) <= fpuGet(cur().ft));
     next();
 }

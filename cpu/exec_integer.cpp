@@ -5,22 +5,11 @@
 #include "cpu/executors.h"
 
 namespace {
-
 using ull = unsigned long long;
 
 uint32_t lo32(uint64_t v) { return uint32_t(v); }
 
 void next() { MipsCpu.pc += 4; }
-
-void traceRdRtRs(const char* format, const DecodedInstruction& d) {
-    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rt), gprName(d.rs));
-}
-void traceRdRsRt(const char* format, const DecodedInstruction& d) {
-    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rs), gprName(d.rt));
-}
-void traceRtRsImm(const char* format, const DecodedInstruction& d) {
-    traceLine(format, tracePc(), gprName(d.rt), gprName(d.rs), ull(d.imm));
-}
 
 // SRA and SRAV: a word with bit 31 clear shifts as one 64-bit value, so the
 // ones of a loosely sign-extended upper half move into the low word.
@@ -33,7 +22,7 @@ uint64_t shiftRightArith(uint64_t rt, uint32_t s) {
 
 void ADD() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: add\t%s,%s,%s", d);
+    if (tracing()) traceInstruction(ADD);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) + lo32(rt)));
     next();
@@ -41,7 +30,7 @@ void ADD() {
 
 void ADDU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: addu %s,%s,%s", d);
+    if (tracing()) traceInstruction(ADDU);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) + lo32(rt)));
     next();
@@ -49,7 +38,7 @@ void ADDU() {
 
 void SUB() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: sub\t%s,%s,%s", d);
+    if (tracing()) traceInstruction(SUB);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) - lo32(rt)));
     next();
@@ -57,7 +46,7 @@ void SUB() {
 
 void SUBU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: subu %s,%s,%s", d);
+    if (tracing()) traceInstruction(SUBU);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (IsSignExtended(rs) && IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rs) - lo32(rt)));
     next();
@@ -65,7 +54,7 @@ void SUBU() {
 
 void ADDI() {
     DecodedInstruction& d = *MipsCpu.currentDecoded;
-    if (tracing()) traceRtRsImm("%8.8llx: addi %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(ADDI);
     const uint64_t rs = gprLo(d.rs);
     if (IsSignExtended(rs)) {
         // The record keeps the immediate zero-extended until the first run
@@ -78,7 +67,7 @@ void ADDI() {
 
 void ADDIU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: addiu %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(ADDIU);
     const uint64_t rs = gprLo(d.rs);
     if (IsSignExtended(rs)) setGprLo(d.rt, signExtend32(lo32(rs) + lo32(d.imm)));
     next();
@@ -86,122 +75,114 @@ void ADDIU() {
 
 void DADDIU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: daddiu %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(DADDIU);
     setGprLo(d.rt, gprLo(d.rs) + d.imm);
     next();
 }
 
 void DADDU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: daddu %s,%s,%s", d);
+    if (tracing()) traceInstruction(DADDU);
     setGprLo(d.rd, gprLo(d.rs) + gprLo(d.rt));
     next();
 }
 
 void DSUBU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: dsubu %s,%s,%s", d);
+    if (tracing()) traceInstruction(DSUBU);
     setGprLo(d.rd, gprLo(d.rs) - gprLo(d.rt));
     next();
 }
 
 void SLT() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: slt %s,%s,%s", d);
+    if (tracing()) traceInstruction(SLT);
     setGprLo(d.rd, int64_t(gprLo(d.rs)) < int64_t(gprLo(d.rt)) ? 1 : 0);
     next();
 }
 
 void SLTU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: sltu %s,%s,%s", d);
+    if (tracing()) traceInstruction(SLTU);
     setGprLo(d.rd, gprLo(d.rs) < gprLo(d.rt) ? 1 : 0);
     next();
 }
 
 void SLTI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: slti %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(SLTI);
     setGprLo(d.rt, int64_t(gprLo(d.rs)) < int64_t(d.imm) ? 1 : 0);
     next();
 }
 
 void SLTIU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: sltiu %s,%s,%8llx", d);
+    if (tracing()) traceInstruction(SLTIU);
     setGprLo(d.rt, gprLo(d.rs) < d.imm ? 1 : 0);
     next();
 }
 
 void AND() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: and\t%s,%s,%s", d);
+    if (tracing()) traceInstruction(AND);
     setGprLo(d.rd, gprLo(d.rs) & gprLo(d.rt));
     next();
 }
 
 void OR() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: or %s,%s,%s", d);
+    if (tracing()) traceInstruction(OR);
     setGprLo(d.rd, gprLo(d.rs) | gprLo(d.rt));
     next();
 }
 
 void XOR() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: or %s,%s,%s", d);
+    if (tracing()) traceInstruction(XOR);
     setGprLo(d.rd, gprLo(d.rs) ^ gprLo(d.rt));
     next();
 }
 
 void ANDI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: andi %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(ANDI);
     setGprLo(d.rt, gprLo(d.rs) & d.imm);
     next();
 }
 
 void ORI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: ori\t%s,%s,%4llx", d);
+    if (tracing()) traceInstruction(ORI);
     setGprLo(d.rt, gprLo(d.rs) | d.imm);
     next();
 }
 
 void XORI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: xori %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(XORI);
     setGprLo(d.rt, gprLo(d.rs) ^ d.imm);
     next();
 }
 
 void LUI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: lui %s,%4llx", tracePc(), gprName(d.rt), ull(d.imm));
+    if (tracing()) traceInstruction(LUI);
     setGprLo(d.rt, signExtend32(lo32(d.imm)));
     next();
 }
 
 // Shifts by an immediate amount
-namespace {
-void traceImmShift(const char* format, const DecodedInstruction& d) {
-    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rt), long(d.sa));
-}
-void traceImmShiftHex(const char* format, const DecodedInstruction& d) {
-    traceLine(format, tracePc(), gprName(d.rd), gprName(d.rt), (unsigned long)d.sa);
-}
-}  // namespace
 
 void SLL() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShift("%8.8llx: sll %s,%s,%ld", d);
+    if (tracing()) traceInstruction(SLL);
     setGprLo(d.rd, signExtend32(lo32(gprLo(d.rt)) << d.sa));
     next();
 }
 
 void SRL() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShift("%8.8llx: srl %s,%s,%ld", d);
+    if (tracing()) traceInstruction(SRL);
     const uint64_t rt = gprLo(d.rt);
     if (IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rt) >> d.sa));
     next();
@@ -209,7 +190,7 @@ void SRL() {
 
 void SRA() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShift("%8.8llx: sra %s,%s,%ld", d);
+    if (tracing()) traceInstruction(SRA);
     const uint64_t rt = gprLo(d.rt);
     if (IsSignExtended(rt)) setGprLo(d.rd, shiftRightArith(rt, d.sa));
     next();
@@ -217,14 +198,14 @@ void SRA() {
 
 void SLLV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: sllv %s,%s,%s", d);
+    if (tracing()) traceInstruction(SLLV);
     setGprLo(d.rd, signExtend32(lo32(gprLo(d.rt)) << (gprLo(d.rs) & 31)));
     next();
 }
 
 void SRLV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: srlv %s,%s,%s", d);
+    if (tracing()) traceInstruction(SRLV);
     const uint64_t rt = gprLo(d.rt);
     if (IsSignExtended(rt)) setGprLo(d.rd, signExtend32(lo32(rt) >> (gprLo(d.rs) & 31)));
     next();
@@ -232,7 +213,7 @@ void SRLV() {
 
 void SRAV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: srav %s,%s,%s", d);
+    if (tracing()) traceInstruction(SRAV);
     const uint64_t rt = gprLo(d.rt);
     if (IsSignExtended(rt)) setGprLo(d.rd, shiftRightArith(rt, uint32_t(gprLo(d.rs) & 31)));
     next();
@@ -240,77 +221,77 @@ void SRAV() {
 
 void DSLL() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShiftHex("%8.8llx: dsll %s,%s,%4lx", d);
+    if (tracing()) traceInstruction(DSLL);
     setGprLo(d.rd, gprLo(d.rt) << d.sa);
     next();
 }
 
 void DSRL() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShiftHex("%8.8llx: dsrl %s,%s,%4lx", d);
+    if (tracing()) traceInstruction(DSRL);
     setGprLo(d.rd, gprLo(d.rt) >> d.sa);
     next();
 }
 
 void DSLL32() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShiftHex("%8.8llx: dsll32 %s,%s,%4lx", d);
+    if (tracing()) traceInstruction(DSLL32);
     setGprLo(d.rd, gprLo(d.rt) << (d.sa + 32));
     next();
 }
 
 void DSRL32() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShiftHex("%8.8llx: dsrl32 %s,%s,%4lx", d);
+    if (tracing()) traceInstruction(DSRL32);
     setGprLo(d.rd, gprLo(d.rt) >> (d.sa + 32));
     next();
 }
 
 void DSRA32() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceImmShiftHex("%8.8llx: dsra32 %s,%s,%4lx", d);
+    if (tracing()) traceInstruction(DSRA32);
     setGprLo(d.rd, uint64_t(int64_t(gprLo(d.rt)) >> (d.sa + 32)));
     next();
 }
 
 void DSRLV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: srlv %s,%s,%s", d);
+    if (tracing()) traceInstruction(DSRLV);
     setGprLo(d.rd, gprLo(d.rt) >> (gprLo(d.rs) & 63));
     next();
 }
 
 void MOVZ() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: movz %s,%s,%s", d);
+    if (tracing()) traceInstruction(MOVZ);
     if (gprLo(d.rt) == 0) setGprLo(d.rd, gprLo(d.rs));
     next();
 }
 
 void MOVN() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: movn %s,%s,%s ", d);
+    if (tracing()) traceInstruction(MOVN);
     if (gprLo(d.rt) != 0) setGprLo(d.rd, gprLo(d.rs));
     next();
 }
 
 void MFHI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mhi %s", tracePc(), gprName(d.rd));
+    if (tracing()) traceInstruction(MFHI);
     setGprLo(d.rd, gprLo(GPR_HI));
     next();
 }
 
 void MFLO() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mflo %s", tracePc(), gprName(d.rd));
+    if (tracing()) traceInstruction(MFLO);
     setGprLo(d.rd, gprLo(GPR_LO));
     next();
 }
 
 void MULT() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: mult %s,%s,%s", d);
+    if (tracing()) traceInstruction(MULT);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (IsSignExtended(rs) && IsSignExtended(rt)) {
         const uint64_t p = uint64_t(int64_t(int32_t(lo32(rs))) * int64_t(int32_t(lo32(rt))));
@@ -323,7 +304,7 @@ void MULT() {
 
 void MULTU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: multu %s,%s,%s", d);
+    if (tracing()) traceInstruction(MULTU);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (IsSignExtended(rs) && IsSignExtended(rt)) {
         // Both halves are sign-extended like every other 32-bit result:
@@ -338,7 +319,7 @@ void MULTU() {
 
 void MULT1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: mult1 %s,%s,%s", d);
+    if (tracing()) traceInstruction(MULT1);
     const uint64_t p = uint64_t(int64_t(int32_t(lo32(gprLo(d.rs)))) * int64_t(int32_t(lo32(gprLo(d.rt)))));
     // The second multiply pipeline owns bits 64-127 of HI and LO, so a MULT
     // result in bits 0-63 survives.
@@ -350,7 +331,7 @@ void MULT1() {
 
 void DIV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: div %s,%s", tracePc(), gprName(d.rs), gprName(d.rt));
+    if (tracing()) traceInstruction(DIV);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     // A divisor whose low word is zero leaves HI and LO alone even when its
     // upper half is not zero, so the host never divides by zero.
@@ -372,7 +353,7 @@ void DIV() {
 
 void DIVU() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: divu %s,%s", tracePc(), gprName(d.rs), gprName(d.rt));
+    if (tracing()) traceInstruction(DIVU);
     const uint64_t rs = gprLo(d.rs), rt = gprLo(d.rt);
     if (lo32(rt) != 0 && IsSignExtended(rs) && IsSignExtended(rt)) {
         MipsCpu.gpr[GPR_LO].lo = signExtend32(lo32(rs) / lo32(rt));
@@ -384,63 +365,63 @@ void DIVU() {
 // The doubleword forms: no operand test and, as with ADD, no overflow trap.
 void NOR() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: nor %s,%s,%s", d);
+    if (tracing()) traceInstruction(NOR);
     setGprLo(d.rd, ~(gprLo(d.rs) | gprLo(d.rt)));
     next();
 }
 
 void DADD() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: dadd %s,%s,%s", d);
+    if (tracing()) traceInstruction(DADD);
     setGprLo(d.rd, gprLo(d.rs) + gprLo(d.rt));
     next();
 }
 
 void DSUB() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRsRt("%8.8llx: dsub %s,%s,%s", d);
+    if (tracing()) traceInstruction(DSUB);
     setGprLo(d.rd, gprLo(d.rs) - gprLo(d.rt));
     next();
 }
 
 void DADDI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRtRsImm("%8.8llx: daddi %s,%s,%4llx", d);
+    if (tracing()) traceInstruction(DADDI);
     setGprLo(d.rt, gprLo(d.rs) + d.imm);
     next();
 }
 
 void DSRA() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: dsra %s,%s,%4lx", tracePc(), gprName(d.rd), gprName(d.rt), (unsigned long)d.sa);
+    if (tracing()) traceInstruction(DSRA);
     setGprLo(d.rd, uint64_t(int64_t(gprLo(d.rt)) >> d.sa));
     next();
 }
 
 void DSLLV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: dsllv %s,%s,%s", d);
+    if (tracing()) traceInstruction(DSLLV);
     setGprLo(d.rd, gprLo(d.rt) << (gprLo(d.rs) & 63));
     next();
 }
 
 void DSRAV() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRdRtRs("%8.8llx: dsrav %s,%s,%s", d);
+    if (tracing()) traceInstruction(DSRAV);
     setGprLo(d.rd, uint64_t(int64_t(gprLo(d.rt)) >> (gprLo(d.rs) & 63)));
     next();
 }
 
 void MTHI() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mthi %s", tracePc(), gprName(d.rs));
+    if (tracing()) traceInstruction(MTHI);
     MipsCpu.gpr[GPR_HI].lo = gprLo(d.rs);
     next();
 }
 
 void MTLO() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: mtlo %s", tracePc(), gprName(d.rs));
+    if (tracing()) traceInstruction(MTLO);
     MipsCpu.gpr[GPR_LO].lo = gprLo(d.rs);
     next();
 }

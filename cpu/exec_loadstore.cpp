@@ -1,6 +1,7 @@
 // Loads and stores. Plain main RAM is moved here directly; every other address
 // goes through the memory dispatchers, which route it and refuse bad ones.
 #include <cstring>
+#include <type_traits>
 #include "cpu/cpu_internal.h"
 #include "cpu/executors.h"
 #include "cpu/pause.h"
@@ -8,14 +9,8 @@
 #include "memory/r5900_memory.h"
 
 namespace {
-
 // Every load/store trace line has the same shape; only the mnemonic differs
 // (and several mnemonics are not the instruction's own).
-void traceLoadStore(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%4llx(%s)", tracePc(), mnemonic, gprName(d.rt), (unsigned long long)d.disp,
-              gprName(d.base));
-}
 
 // A refused access pauses the CPU here as well as through the services
 // record, so the CPU stops on it even where no shell filled the record in;
@@ -105,62 +100,44 @@ uint32_t effectiveAddress() {
 
 Quad withLo(uint64_t lo) { return Quad{lo, 0}; }
 
+// The aligned loads, one per width and sign: T is the width, signed for the
+// forms that sign-extend (the others keep the value zero-extended, as read).
+template <Executor Self, typename T>
+void loadAligned() {
+    if (tracing()) traceInstruction(Self);
+    using Bits = std::make_unsigned_t<T>;
+    const Read r = load<Bits>();
+    if (r.ok) setGprLo(cur().rt, std::is_signed_v<T> ? uint64_t(int64_t(T(Bits(r.value)))) : r.value);
+    MipsCpu.pc += 4;
+}
+
+// The aligned stores, one per width: the low bytes of rt.
+template <Executor Self, typename T>
+void storeAligned() {
+    if (tracing()) traceInstruction(Self);
+    store<T>(MipsCpu.gpr[cur().rt]);
+    MipsCpu.pc += 4;
+}
+
 }  // namespace
 
-void LB() {
-    if (tracing()) traceLoadStore("lb");
-    const Read r = load<uint8_t>();
-    if (r.ok) setGprLo(cur().rt, signExtend8(uint8_t(r.value)));
-    MipsCpu.pc += 4;
-}
-
-void LBU() {
-    if (tracing()) traceLoadStore("lbu");
-    const Read r = load<uint8_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
-
-void LH() {
-    if (tracing()) traceLoadStore("lh");
-    const Read r = load<uint16_t>();
-    if (r.ok) setGprLo(cur().rt, signExtend16(uint16_t(r.value)));
-    MipsCpu.pc += 4;
-}
-
-void LHU() {
-    if (tracing()) traceLoadStore("lhu");
-    const Read r = load<uint16_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
-
-void LW() {
-    if (tracing()) traceLoadStore("lw");
-    const Read r = load<uint32_t>();
-    if (r.ok) setGprLo(cur().rt, signExtend32(uint32_t(r.value)));
-    MipsCpu.pc += 4;
-}
-
-void LWU() {
-    if (tracing()) traceLoadStore("lwu");
-    const Read r = load<uint32_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
-
-void LD() {
-    if (tracing()) traceLoadStore("ld");
-    const Read r = load<uint64_t>();
-    if (r.ok) setGprLo(cur().rt, r.value);
-    MipsCpu.pc += 4;
-}
+void LB() { loadAligned<LB, int8_t>(); }
+void LBU() { loadAligned<LBU, uint8_t>(); }
+void LH() { loadAligned<LH, int16_t>(); }
+void LHU() { loadAligned<LHU, uint16_t>(); }
+void LW() { loadAligned<LW, int32_t>(); }
+void LWU() { loadAligned<LWU, uint32_t>(); }
+void LD() { loadAligned<LD, uint64_t>(); }
+void SB() { storeAligned<SB, uint8_t>(); }
+void SH() { storeAligned<SH, uint16_t>(); }
+void SW() { storeAligned<SW, uint32_t>(); }
+void SD() { storeAligned<SD, uint64_t>(); }
 
 // LQ and SQ move the aligned quadword that holds the address: the low four
 // bits are ignored, which copy loops rely on to fetch around an unaligned
 // pointer. An aligned quadword that starts in plain RAM ends there too.
 void LQ() {
-    if (tracing()) traceLoadStore("lq");
+    if (tracing()) traceInstruction(LQ);
     const DecodedInstruction& d = cur();
     const uint32_t a = effectiveAddress() & ~15u;
     Quad t{};
@@ -173,32 +150,8 @@ void LQ() {
     MipsCpu.pc += 4;
 }
 
-void SB() {
-    if (tracing()) traceLoadStore("sb");
-    store<uint8_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
-void SH() {
-    if (tracing()) traceLoadStore("sh");
-    store<uint16_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
-void SW() {
-    if (tracing()) traceLoadStore("sd");
-    store<uint32_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
-void SD() {
-    if (tracing()) traceLoadStore("sd");
-    store<uint64_t>(MipsCpu.gpr[cur().rt]);
-    MipsCpu.pc += 4;
-}
-
 void SQ() {
-    if (tracing()) traceLoadStore("sq");
+    if (tracing()) traceInstruction(SQ);
     const DecodedInstruction& d = cur();
     const uint32_t a = effectiveAddress() & ~15u;
     if (MipsIsPlainRam(a)) {
@@ -212,9 +165,7 @@ void SQ() {
 
 void LWC1() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: %s = %8.8llx ",
-                  tracePc(), fprName(d.ft), (unsigned long long)MipsCpu.fpr[d.ft].lo);
+    if (tracing()) traceInstruction(LWC1);
     const Read r = load<uint32_t>();
     if (r.ok) MipsCpu.fpr[d.ft].lo = uint32_t(r.value);
     MipsCpu.pc += 4;
@@ -222,9 +173,7 @@ void LWC1() {
 
 void SWC1() {
     const DecodedInstruction& d = cur();
-    if (tracing())
-        traceLine("%8.8llx: sdwc1 fp%d,%4llx(%s)", tracePc(), int(d.ft), (unsigned long long)d.disp,
-                  gprName(d.base));
+    if (tracing()) traceInstruction(SWC1);
     store<uint32_t>(MipsCpu.fpr[d.ft]);
     MipsCpu.pc += 4;
 }
@@ -234,7 +183,7 @@ void SWC1() {
 // merge, and merging stale bytes would invent data the guest never stored.
 
 void LWL() {
-    if (tracing()) traceLoadStore("ldl");
+    if (tracing()) traceInstruction(LWL);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
     const Read got = readAt<uint64_t>(a & ~7u, 0);
@@ -251,7 +200,7 @@ void LWL() {
 }
 
 void LWR() {
-    if (tracing()) traceLoadStore("ldr");
+    if (tracing()) traceInstruction(LWR);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
     const Read got = readAt<uint64_t>(a & ~3u, 0);
@@ -272,7 +221,7 @@ void LWR() {
 }
 
 void LDL() {
-    if (tracing()) traceLoadStore("ldl");
+    if (tracing()) traceInstruction(LDL);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
     const Read got = readAt<uint64_t>(a & ~7u, 0);
@@ -286,7 +235,7 @@ void LDL() {
 }
 
 void LDR() {
-    if (tracing()) traceLoadStore("ldr");
+    if (tracing()) traceInstruction(LDR);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
     const Read got = readAt<uint64_t>(a & ~7u, 0);
@@ -305,7 +254,7 @@ void LDR() {
 // would corrupt memory.
 
 void SWL() {
-    if (tracing()) traceLoadStore("sdl");
+    if (tracing()) traceInstruction(SWL);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
     const uint32_t aligned = a & ~3u;
@@ -322,7 +271,7 @@ void SWL() {
 }
 
 void SWR() {
-    if (tracing()) traceLoadStore("sdr");
+    if (tracing()) traceInstruction(SWR);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 3;
     const uint64_t r = gprLo(cur().rt);
@@ -343,7 +292,7 @@ void SWR() {
 }
 
 void SDL() {
-    if (tracing()) traceLoadStore("sdl");
+    if (tracing()) traceInstruction(SDL);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
     const uint64_t r = gprLo(cur().rt);
@@ -362,7 +311,7 @@ void SDL() {
 }
 
 void SDR() {
-    if (tracing()) traceLoadStore("sdr");
+    if (tracing()) traceInstruction(SDR);
     const uint32_t a = effectiveAddress();
     const uint32_t b = a & 7;
     const uint64_t r = gprLo(cur().rt);

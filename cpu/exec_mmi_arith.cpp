@@ -5,7 +5,6 @@
 #include "cpu/mmi_lanes.h"
 
 namespace {
-
 void next() { MipsCpu.pc += 4; }
 
 template <typename T>
@@ -60,109 +59,109 @@ T absSigned(T a) {
 
 // MMI0
 void PADDW() {
-    if (tracing()) traceMmiRdRsRt("paddw");
+    if (tracing()) traceInstruction(PADDW);
     packedRsRt<uint32_t>(cur(), wrapAdd<uint32_t>);
     next();
 }
 void PSUBW() {
-    if (tracing()) traceMmiRdRsRt("psubw");
+    if (tracing()) traceInstruction(PSUBW);
     packedRsRt<uint32_t>(cur(), wrapSub<uint32_t>);
     next();
 }
 void PCGTW() {
-    if (tracing()) traceMmiRdRsRt("pcgtw");
+    if (tracing()) traceInstruction(PCGTW);
     packedRsRt<uint32_t>(cur(), greater<uint32_t>);
     next();
 }
 void PMAXW() {
-    if (tracing()) traceMmiRdRsRt("pmaxw");
+    if (tracing()) traceInstruction(PMAXW);
     packedRsRt<uint32_t>(cur(), maxSigned<uint32_t>);
     next();
 }
 void PADDH() {
-    if (tracing()) traceMmiRdRsRt("paddh");
+    if (tracing()) traceInstruction(PADDH);
     packedRsRt<uint16_t>(cur(), wrapAdd<uint16_t>);
     next();
 }
 void PSUBH() {
-    if (tracing()) traceMmiRdRsRt("psubh");
+    if (tracing()) traceInstruction(PSUBH);
     packedRsRt<uint16_t>(cur(), wrapSub<uint16_t>);
     next();
 }
 void PCGTH() {
-    if (tracing()) traceMmiRdRsRt("pcgth");
+    if (tracing()) traceInstruction(PCGTH);
     packedRsRt<uint16_t>(cur(), greater<uint16_t>);
     next();
 }
 void PMAXH() {
-    if (tracing()) traceMmiRdRsRt("pmaxh");
+    if (tracing()) traceInstruction(PMAXH);
     packedRsRt<uint16_t>(cur(), maxSigned<uint16_t>);
     next();
 }
 void PADDB() {
-    if (tracing()) traceMmiRdRsRt("paddb");
+    if (tracing()) traceInstruction(PADDB);
     packedRsRt<uint8_t>(cur(), wrapAdd<uint8_t>);
     next();
 }
 void PSUBB() {
-    if (tracing()) traceMmiRdRsRt("psubb");
+    if (tracing()) traceInstruction(PSUBB);
     packedRsRt<uint8_t>(cur(), wrapSub<uint8_t>);
     next();
 }
 void PCGTB() {
-    if (tracing()) traceMmiRdRsRt("pcgtb");
+    if (tracing()) traceInstruction(PCGTB);
     packedRsRt<uint8_t>(cur(), greater<uint8_t>);
     next();
 }
 void PADDSW() {
-    if (tracing()) traceMmiRdRsRt("paddsw");
+    if (tracing()) traceInstruction(PADDSW);
     packedRsRt<uint32_t>(cur(), addSigned<uint32_t>);
     next();
 }
 void PSUBSW() {
-    if (tracing()) traceMmiRdRsRt("psubsw");
+    if (tracing()) traceInstruction(PSUBSW);
     packedRsRt<uint32_t>(cur(), subSigned<uint32_t>);
     next();
 }
 void PADDSH() {
-    if (tracing()) traceMmiRdRsRt("paddsh");
+    if (tracing()) traceInstruction(PADDSH);
     packedRsRt<uint16_t>(cur(), addSigned<uint16_t>);
     next();
 }
 void PSUBSH() {
-    if (tracing()) traceMmiRdRsRt("psubsh");
+    if (tracing()) traceInstruction(PSUBSH);
     packedRsRt<uint16_t>(cur(), subSigned<uint16_t>);
     next();
 }
 void PADDSB() {
-    if (tracing()) traceMmiRdRsRt("paddsb");
+    if (tracing()) traceInstruction(PADDSB);
     packedRsRt<uint8_t>(cur(), addSigned<uint8_t>);
     next();
 }
 void PSUBSB() {
-    if (tracing()) traceMmiRdRsRt("psubsb");
+    if (tracing()) traceInstruction(PSUBSB);
     packedRsRt<uint8_t>(cur(), subSigned<uint8_t>);
     next();
 }
 
 // MMI1
 void PABSW() {
-    if (tracing()) traceMmiRdRt("pabsw");
+    if (tracing()) traceInstruction(PABSW);
     packedRt<uint32_t>(cur(), absSigned<uint32_t>);
     next();
 }
 void PCEQW() {
-    if (tracing()) traceMmiRdRsRt("pceqw");
+    if (tracing()) traceInstruction(PCEQW);
     packedRsRt<uint32_t>(cur(), equal<uint32_t>);
     next();
 }
 void PMINW() {
-    if (tracing()) traceMmiRdRsRt("pminw");
+    if (tracing()) traceInstruction(PMINW);
     packedRsRt<uint32_t>(cur(), minSigned<uint32_t>);
     next();
 }
 void PADSBH() {
-    if (tracing()) traceMmiRdRsRt("padsbh");
+    if (tracing()) traceInstruction(PADSBH);
     // The lower four halfwords subtract, the upper four add.
     const DecodedInstruction& d = cur();
     const Lanes<uint16_t> a = gprLanes<uint16_t>(d.rs), b = gprLanes<uint16_t>(d.rt);
@@ -173,52 +172,52 @@ void PADSBH() {
     next();
 }
 void PABSH() {
-    if (tracing()) traceMmiRdRt("pabsh");
+    if (tracing()) traceInstruction(PABSH);
     packedRt<uint16_t>(cur(), absSigned<uint16_t>);
     next();
 }
 void PCEQH() {
-    if (tracing()) traceMmiRdRsRt("pceqh");
+    if (tracing()) traceInstruction(PCEQH);
     packedRsRt<uint16_t>(cur(), equal<uint16_t>);
     next();
 }
 void PMINH() {
-    if (tracing()) traceMmiRdRsRt("pminh");
+    if (tracing()) traceInstruction(PMINH);
     packedRsRt<uint16_t>(cur(), minSigned<uint16_t>);
     next();
 }
 void PCEQB() {
-    if (tracing()) traceMmiRdRsRt("pceqb");
+    if (tracing()) traceInstruction(PCEQB);
     packedRsRt<uint8_t>(cur(), equal<uint8_t>);
     next();
 }
 void PADDUW() {
-    if (tracing()) traceMmiRdRsRt("padduw");
+    if (tracing()) traceInstruction(PADDUW);
     packedRsRt<uint32_t>(cur(), addUnsigned<uint32_t>);
     next();
 }
 void PSUBUW() {
-    if (tracing()) traceMmiRdRsRt("psubuw");
+    if (tracing()) traceInstruction(PSUBUW);
     packedRsRt<uint32_t>(cur(), subUnsigned<uint32_t>);
     next();
 }
 void PADDUH() {
-    if (tracing()) traceMmiRdRsRt("padduh");
+    if (tracing()) traceInstruction(PADDUH);
     packedRsRt<uint16_t>(cur(), addUnsigned<uint16_t>);
     next();
 }
 void PSUBUH() {
-    if (tracing()) traceMmiRdRsRt("psubuh");
+    if (tracing()) traceInstruction(PSUBUH);
     packedRsRt<uint16_t>(cur(), subUnsigned<uint16_t>);
     next();
 }
 void PADDUB() {
-    if (tracing()) traceMmiRdRsRt("paddub");
+    if (tracing()) traceInstruction(PADDUB);
     packedRsRt<uint8_t>(cur(), addUnsigned<uint8_t>);
     next();
 }
 void PSUBUB() {
-    if (tracing()) traceMmiRdRsRt("psubub");
+    if (tracing()) traceInstruction(PSUBUB);
     packedRsRt<uint8_t>(cur(), subUnsigned<uint8_t>);
     next();
 }

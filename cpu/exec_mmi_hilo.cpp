@@ -6,7 +6,6 @@
 #include "cpu/mmi_lanes.h"
 
 namespace {
-
 void next() { MipsCpu.pc += 4; }
 
 Quad& hi() { return MipsCpu.gpr[GPR_HI]; }
@@ -136,22 +135,22 @@ int16_t saturate16(uint32_t w) { return int16_t(saturateSigned<uint16_t>(int32_t
 }  // namespace
 
 void MADD() {
-    if (tracing()) traceMmiRdRsRt("madd");
+    if (tracing()) traceInstruction(MADD);
     multiplyAdd(0, true);
     next();
 }
 void MADDU() {
-    if (tracing()) traceMmiRdRsRt("maddu");
+    if (tracing()) traceInstruction(MADDU);
     multiplyAdd(0, false);
     next();
 }
 void MADD1() {
-    if (tracing()) traceMmiRdRsRt("madd1");
+    if (tracing()) traceInstruction(MADD1);
     multiplyAdd(1, true);
     next();
 }
 void MADDU1() {
-    if (tracing()) traceMmiRdRsRt("maddu1");
+    if (tracing()) traceInstruction(MADDU1);
     multiplyAdd(1, false);
     next();
 }
@@ -159,7 +158,7 @@ void MADDU1() {
 // MULTU's twin on the second pipeline; MULT1 is with the integer group.
 void MULTU1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceMmiRdRsRt("multu1");
+    if (tracing()) traceInstruction(MULTU1);
     splitInto(hi().hi, lo().hi, unsignedProduct(gprLo(d.rs), gprLo(d.rt)));
     setGprLo(d.rd, lo().hi);
     next();
@@ -167,55 +166,55 @@ void MULTU1() {
 
 void DIV1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceMmiRsRt("div1");
+    if (tracing()) traceInstruction(DIV1);
     divideSigned(hi().hi, lo().hi, lo32(gprLo(d.rs)), lo32(gprLo(d.rt)));
     next();
 }
 void DIVU1() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceMmiRsRt("divu1");
+    if (tracing()) traceInstruction(DIVU1);
     divideUnsigned(hi().hi, lo().hi, lo32(gprLo(d.rs)), lo32(gprLo(d.rt)));
     next();
 }
 
 void MFHI1() {
-    if (tracing()) traceMmiRd("mfhi1");
+    if (tracing()) traceInstruction(MFHI1);
     setGprLo(cur().rd, hi().hi);
     next();
 }
 void MFLO1() {
-    if (tracing()) traceMmiRd("mflo1");
+    if (tracing()) traceInstruction(MFLO1);
     setGprLo(cur().rd, lo().hi);
     next();
 }
 void MTHI1() {
-    if (tracing()) traceMmiRs("mthi1");
+    if (tracing()) traceInstruction(MTHI1);
     hi().hi = gprLo(cur().rs);
     next();
 }
 void MTLO1() {
-    if (tracing()) traceMmiRs("mtlo1");
+    if (tracing()) traceInstruction(MTLO1);
     lo().hi = gprLo(cur().rs);
     next();
 }
 
 void PMFHI() {
-    if (tracing()) traceMmiRd("pmfhi");
+    if (tracing()) traceInstruction(PMFHI);
     setGpr(cur().rd, hi());
     next();
 }
 void PMFLO() {
-    if (tracing()) traceMmiRd("pmflo");
+    if (tracing()) traceInstruction(PMFLO);
     setGpr(cur().rd, lo());
     next();
 }
 void PMTHI() {
-    if (tracing()) traceMmiRs("pmthi");
+    if (tracing()) traceInstruction(PMTHI);
     hi() = MipsCpu.gpr[cur().rs];
     next();
 }
 void PMTLO() {
-    if (tracing()) traceMmiRs("pmtlo");
+    if (tracing()) traceInstruction(PMTLO);
     lo() = MipsCpu.gpr[cur().rs];
     next();
 }
@@ -224,21 +223,21 @@ void PMTLO() {
 // HI interleaved; the 64-bit HI:LO pairs saturated to words; halfwords 0 and
 // 2 of each word; and every word saturated to a halfword.
 void PMFHL_LW() {
-    if (tracing()) traceMmiRd("pmfhl.lw");
+    if (tracing()) traceInstruction(PMFHL_LW);
     const Lanes<uint32_t> h = lanesOf<uint32_t>(hi()), l = lanesOf<uint32_t>(lo());
     const Lanes<uint32_t> r{{l[0], h[0], l[2], h[2]}};
     setGpr(cur().rd, quadOf(r));
     next();
 }
 void PMFHL_UW() {
-    if (tracing()) traceMmiRd("pmfhl.uw");
+    if (tracing()) traceInstruction(PMFHL_UW);
     const Lanes<uint32_t> h = lanesOf<uint32_t>(hi()), l = lanesOf<uint32_t>(lo());
     const Lanes<uint32_t> r{{l[1], h[1], l[3], h[3]}};
     setGpr(cur().rd, quadOf(r));
     next();
 }
 void PMFHL_SLW() {
-    if (tracing()) traceMmiRd("pmfhl.slw");
+    if (tracing()) traceInstruction(PMFHL_SLW);
     const Lanes<uint32_t> h = lanesOf<uint32_t>(hi()), l = lanesOf<uint32_t>(lo());
     auto saturated = [](uint32_t hw, uint32_t lw) {
         const int64_t v = int64_t(uint64_t(hw) << 32 | lw);
@@ -248,14 +247,14 @@ void PMFHL_SLW() {
     next();
 }
 void PMFHL_LH() {
-    if (tracing()) traceMmiRd("pmfhl.lh");
+    if (tracing()) traceInstruction(PMFHL_LH);
     const Lanes<uint16_t> h = lanesOf<uint16_t>(hi()), l = lanesOf<uint16_t>(lo());
     const Lanes<uint16_t> r{{l[0], l[2], h[0], h[2], l[4], l[6], h[4], h[6]}};
     setGpr(cur().rd, quadOf(r));
     next();
 }
 void PMFHL_SH() {
-    if (tracing()) traceMmiRd("pmfhl.sh");
+    if (tracing()) traceInstruction(PMFHL_SH);
     const Lanes<uint32_t> h = lanesOf<uint32_t>(hi()), l = lanesOf<uint32_t>(lo());
     Lanes<uint16_t> r;
     const uint32_t order[8] = {l[0], l[1], h[0], h[1], l[2], l[3], h[2], h[3]};
@@ -265,7 +264,7 @@ void PMFHL_SH() {
 }
 // The inverse of PMFHL.LW: words 1 and 3 of HI and LO keep their values.
 void PMTHL_LW() {
-    if (tracing()) traceMmiRs("pmthl.lw");
+    if (tracing()) traceInstruction(PMTHL_LW);
     const Lanes<uint32_t> s = gprLanes<uint32_t>(cur().rs);
     Lanes<uint32_t> h = lanesOf<uint32_t>(hi()), l = lanesOf<uint32_t>(lo());
     l[0] = s[0];
@@ -278,53 +277,53 @@ void PMTHL_LW() {
 }
 
 void PMULTW() {
-    if (tracing()) traceMmiRdRsRt("pmultw");
+    if (tracing()) traceInstruction(PMULTW);
     packedWordMultiply(true, Accumulate::None);
     next();
 }
 void PMULTUW() {
-    if (tracing()) traceMmiRdRsRt("pmultuw");
+    if (tracing()) traceInstruction(PMULTUW);
     packedWordMultiply(false, Accumulate::None);
     next();
 }
 void PMADDW() {
-    if (tracing()) traceMmiRdRsRt("pmaddw");
+    if (tracing()) traceInstruction(PMADDW);
     packedWordMultiply(true, Accumulate::Add);
     next();
 }
 void PMADDUW() {
-    if (tracing()) traceMmiRdRsRt("pmadduw");
+    if (tracing()) traceInstruction(PMADDUW);
     packedWordMultiply(false, Accumulate::Add);
     next();
 }
 void PMSUBW() {
-    if (tracing()) traceMmiRdRsRt("pmsubw");
+    if (tracing()) traceInstruction(PMSUBW);
     packedWordMultiply(true, Accumulate::Subtract);
     next();
 }
 
 void PMULTH() {
-    if (tracing()) traceMmiRdRsRt("pmulth");
+    if (tracing()) traceInstruction(PMULTH);
     packedHalfMultiply(Accumulate::None);
     next();
 }
 void PMADDH() {
-    if (tracing()) traceMmiRdRsRt("pmaddh");
+    if (tracing()) traceInstruction(PMADDH);
     packedHalfMultiply(Accumulate::Add);
     next();
 }
 void PMSUBH() {
-    if (tracing()) traceMmiRdRsRt("pmsubh");
+    if (tracing()) traceInstruction(PMSUBH);
     packedHalfMultiply(Accumulate::Subtract);
     next();
 }
 void PHMADH() {
-    if (tracing()) traceMmiRdRsRt("phmadh");
+    if (tracing()) traceInstruction(PHMADH);
     packedHalfHorizontal(false);
     next();
 }
 void PHMSBH() {
-    if (tracing()) traceMmiRdRsRt("phmsbh");
+    if (tracing()) traceInstruction(PHMSBH);
     packedHalfHorizontal(true);
     next();
 }
@@ -332,7 +331,7 @@ void PHMSBH() {
 // Words 0 and 2 of rs by the same words of rt, each lane as DIV or DIVU would.
 void PDIVW() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceMmiRsRt("pdivw");
+    if (tracing()) traceInstruction(PDIVW);
     const Lanes<uint32_t> a = gprLanes<uint32_t>(d.rs), b = gprLanes<uint32_t>(d.rt);
     divideSigned(hi().lo, lo().lo, a[0], b[0]);
     divideSigned(hi().hi, lo().hi, a[2], b[2]);
@@ -340,7 +339,7 @@ void PDIVW() {
 }
 void PDIVUW() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceMmiRsRt("pdivuw");
+    if (tracing()) traceInstruction(PDIVUW);
     const Lanes<uint32_t> a = gprLanes<uint32_t>(d.rs), b = gprLanes<uint32_t>(d.rt);
     divideUnsigned(hi().lo, lo().lo, a[0], b[0]);
     divideUnsigned(hi().hi, lo().hi, a[2], b[2]);
@@ -352,7 +351,7 @@ void PDIVUW() {
 // leaves both alone, as the other divides do.
 void PDIVBW() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceMmiRsRt("pdivbw");
+    if (tracing()) traceInstruction(PDIVBW);
     const int32_t m = int16_t(gprLanes<uint16_t>(d.rt)[0]);
     if (m != 0) {
         const Lanes<uint32_t> a = gprLanes<uint32_t>(d.rs);

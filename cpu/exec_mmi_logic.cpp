@@ -4,7 +4,6 @@
 #include "cpu/mmi_lanes.h"
 
 namespace {
-
 void next() { MipsCpu.pc += 4; }
 
 template <typename Op>
@@ -50,69 +49,69 @@ uint32_t leadingSignBits(uint32_t w) {
 }  // namespace
 
 void PAND() {
-    if (tracing()) traceMmiRdRsRt("pand");
+    if (tracing()) traceInstruction(PAND);
     logic(cur(), [](uint64_t a, uint64_t b) { return a & b; });
     next();
 }
 void POR() {
-    if (tracing()) traceMmiRdRsRt("por");
+    if (tracing()) traceInstruction(POR);
     logic(cur(), [](uint64_t a, uint64_t b) { return a | b; });
     next();
 }
 void PXOR() {
-    if (tracing()) traceMmiRdRsRt("pxor");
+    if (tracing()) traceInstruction(PXOR);
     logic(cur(), [](uint64_t a, uint64_t b) { return a ^ b; });
     next();
 }
 void PNOR() {
-    if (tracing()) traceMmiRdRsRt("pnor");
+    if (tracing()) traceInstruction(PNOR);
     logic(cur(), [](uint64_t a, uint64_t b) { return ~(a | b); });
     next();
 }
 
 void PSLLH() {
-    if (tracing()) traceMmiRdRtSa("psllh");
+    if (tracing()) traceInstruction(PSLLH);
     shiftBySa<uint16_t>(cur(), shiftLeft<uint16_t>);
     next();
 }
 void PSRLH() {
-    if (tracing()) traceMmiRdRtSa("psrlh");
+    if (tracing()) traceInstruction(PSRLH);
     shiftBySa<uint16_t>(cur(), shiftRightLogical<uint16_t>);
     next();
 }
 void PSRAH() {
-    if (tracing()) traceMmiRdRtSa("psrah");
+    if (tracing()) traceInstruction(PSRAH);
     shiftBySa<uint16_t>(cur(), shiftRightArith<uint16_t>);
     next();
 }
 void PSLLW() {
-    if (tracing()) traceMmiRdRtSa("psllw");
+    if (tracing()) traceInstruction(PSLLW);
     shiftBySa<uint32_t>(cur(), shiftLeft<uint32_t>);
     next();
 }
 void PSRLW() {
-    if (tracing()) traceMmiRdRtSa("psrlw");
+    if (tracing()) traceInstruction(PSRLW);
     shiftBySa<uint32_t>(cur(), shiftRightLogical<uint32_t>);
     next();
 }
 void PSRAW() {
-    if (tracing()) traceMmiRdRtSa("psraw");
+    if (tracing()) traceInstruction(PSRAW);
     shiftBySa<uint32_t>(cur(), shiftRightArith<uint32_t>);
     next();
 }
 
 void PSLLVW() {
-    if (tracing()) traceMmiRdRtRs("psllvw");
+    if (tracing()) traceInstruction(PSLLVW);
     shiftWordsByRs(cur(), shiftLeft<uint32_t>);
     next();
 }
 void PSRLVW() {
-    if (tracing()) traceMmiRdRtRs("psrlvw");
+    if (tracing()) traceInstruction(PSRLVW);
     shiftWordsByRs(cur(), shiftRightLogical<uint32_t>);
     next();
 }
 void PSRAVW() {
-    if (tracing()) traceMmiRdRtRs("psravw");
+    if (tracing()) traceInstruction(PSRAVW);
     shiftWordsByRs(cur(), shiftRightArith<uint32_t>);
     next();
 }
@@ -120,7 +119,7 @@ void PSRAVW() {
 // Counts for the two words of bits 0-63 of rs; bits 64-127 of rd are kept.
 void PLZCW() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceLine("%8.8llx: plzcw %s,%s", tracePc(), gprName(d.rd), gprName(d.rs));
+    if (tracing()) traceInstruction(PLZCW);
     const uint64_t rs = gprLo(d.rs);
     setGprLo(d.rd, uint64_t(leadingSignBits(uint32_t(rs))) | uint64_t(leadingSignBits(uint32_t(rs >> 32))) << 32);
     next();

@@ -5,7 +5,6 @@
 #include "cpu/mmi_lanes.h"
 
 namespace {
-
 void next() { MipsCpu.pc += 4; }
 
 // Interleaves lanes first..first+count/2-1 of rt (even result lanes) and rs
@@ -57,54 +56,54 @@ void permuteRtRs(const DecodedInstruction& d, const int (&order)[Lanes<T>::count
 }  // namespace
 
 void PEXTLW() {
-    if (tracing()) traceMmiRdRsRt("pextlw");
+    if (tracing()) traceInstruction(PEXTLW);
     extend<uint32_t>(cur(), 0);
     next();
 }
 void PEXTUW() {
-    if (tracing()) traceMmiRdRsRt("pextuw");
+    if (tracing()) traceInstruction(PEXTUW);
     extend<uint32_t>(cur(), 2);
     next();
 }
 void PEXTLH() {
-    if (tracing()) traceMmiRdRsRt("pextlh");
+    if (tracing()) traceInstruction(PEXTLH);
     extend<uint16_t>(cur(), 0);
     next();
 }
 void PEXTUH() {
-    if (tracing()) traceMmiRdRsRt("pextuh");
+    if (tracing()) traceInstruction(PEXTUH);
     extend<uint16_t>(cur(), 4);
     next();
 }
 void PEXTLB() {
-    if (tracing()) traceMmiRdRsRt("pextlb");
+    if (tracing()) traceInstruction(PEXTLB);
     extend<uint8_t>(cur(), 0);
     next();
 }
 void PEXTUB() {
-    if (tracing()) traceMmiRdRsRt("pextub");
+    if (tracing()) traceInstruction(PEXTUB);
     extend<uint8_t>(cur(), 8);
     next();
 }
 void PPACW() {
-    if (tracing()) traceMmiRdRsRt("ppacw");
+    if (tracing()) traceInstruction(PPACW);
     pack<uint32_t>(cur());
     next();
 }
 void PPACH() {
-    if (tracing()) traceMmiRdRsRt("ppach");
+    if (tracing()) traceInstruction(PPACH);
     pack<uint16_t>(cur());
     next();
 }
 void PPACB() {
-    if (tracing()) traceMmiRdRsRt("ppacb");
+    if (tracing()) traceInstruction(PPACB);
     pack<uint8_t>(cur());
     next();
 }
 
 // Lower four halfwords of rt in the even lanes, upper four of rs in the odd.
 void PINTH() {
-    if (tracing()) traceMmiRdRsRt("pinth");
+    if (tracing()) traceInstruction(PINTH);
     static constexpr int order[8] = {0, 12, 1, 13, 2, 14, 3, 15};
     permuteRtRs<uint16_t>(cur(), order);
     next();
@@ -112,63 +111,63 @@ void PINTH() {
 
 // The even halfwords of rt and rs, alternating.
 void PINTEH() {
-    if (tracing()) traceMmiRdRsRt("pinteh");
+    if (tracing()) traceInstruction(PINTEH);
     static constexpr int order[8] = {0, 8, 2, 10, 4, 12, 6, 14};
     permuteRtRs<uint16_t>(cur(), order);
     next();
 }
 
 void PCPYLD() {
-    if (tracing()) traceMmiRdRsRt("pcpyld");
+    if (tracing()) traceInstruction(PCPYLD);
     const DecodedInstruction& d = cur();
     setGpr(d.rd, Quad{MipsCpu.gpr[d.rt].lo, MipsCpu.gpr[d.rs].lo});
     next();
 }
 void PCPYUD() {
-    if (tracing()) traceMmiRdRsRt("pcpyud");
+    if (tracing()) traceInstruction(PCPYUD);
     const DecodedInstruction& d = cur();
     setGpr(d.rd, Quad{MipsCpu.gpr[d.rs].hi, MipsCpu.gpr[d.rt].hi});
     next();
 }
 
 void PCPYH() {
-    if (tracing()) traceMmiRdRt("pcpyh");
+    if (tracing()) traceInstruction(PCPYH);
     static constexpr int order[8] = {0, 0, 0, 0, 4, 4, 4, 4};
     permuteRt<uint16_t>(cur(), order);
     next();
 }
 void PEXEH() {
-    if (tracing()) traceMmiRdRt("pexeh");
+    if (tracing()) traceInstruction(PEXEH);
     static constexpr int order[8] = {2, 1, 0, 3, 6, 5, 4, 7};
     permuteRt<uint16_t>(cur(), order);
     next();
 }
 void PEXCH() {
-    if (tracing()) traceMmiRdRt("pexch");
+    if (tracing()) traceInstruction(PEXCH);
     static constexpr int order[8] = {0, 2, 1, 3, 4, 6, 5, 7};
     permuteRt<uint16_t>(cur(), order);
     next();
 }
 void PREVH() {
-    if (tracing()) traceMmiRdRt("prevh");
+    if (tracing()) traceInstruction(PREVH);
     static constexpr int order[8] = {3, 2, 1, 0, 7, 6, 5, 4};
     permuteRt<uint16_t>(cur(), order);
     next();
 }
 void PEXEW() {
-    if (tracing()) traceMmiRdRt("pexew");
+    if (tracing()) traceInstruction(PEXEW);
     static constexpr int order[4] = {2, 1, 0, 3};
     permuteRt<uint32_t>(cur(), order);
     next();
 }
 void PEXCW() {
-    if (tracing()) traceMmiRdRt("pexcw");
+    if (tracing()) traceInstruction(PEXCW);
     static constexpr int order[4] = {0, 2, 1, 3};
     permuteRt<uint32_t>(cur(), order);
     next();
 }
 void PROT3W() {
-    if (tracing()) traceMmiRdRt("prot3w");
+    if (tracing()) traceInstruction(PROT3W);
     static constexpr int order[4] = {1, 2, 0, 3};
     permuteRt<uint32_t>(cur(), order);
     next();
@@ -177,7 +176,7 @@ void PROT3W() {
 // A 1-5-5-5 pixel in the low halfword of each word becomes 8 bits per
 // channel (the five bits at the top of each byte) with the flag in bit 31.
 void PEXT5() {
-    if (tracing()) traceMmiRdRt("pext5");
+    if (tracing()) traceInstruction(PEXT5);
     packedRt<uint32_t>(cur(), [](uint32_t x) {
         return ((x & 0x1F) << 3) | (((x >> 5) & 0x1F) << 11) | (((x >> 10) & 0x1F) << 19) |
                (((x >> 15) & 1) << 31);
@@ -185,7 +184,7 @@ void PEXT5() {
     next();
 }
 void PPAC5() {
-    if (tracing()) traceMmiRdRt("ppac5");
+    if (tracing()) traceInstruction(PPAC5);
     packedRt<uint32_t>(cur(), [](uint32_t x) {
         return ((x >> 3) & 0x1F) | (((x >> 11) & 0x1F) << 5) | (((x >> 19) & 0x1F) << 10) |
                (((x >> 31) & 1) << 15);

@@ -5,7 +5,6 @@
 #include "cpu/mmi_lanes.h"
 
 namespace {
-
 void next() { MipsCpu.pc += 4; }
 
 // Seven bits: every amount QFSRV can use on its 256-bit pair.
@@ -14,27 +13,27 @@ constexpr uint32_t kSaMask = 127;
 }  // namespace
 
 void MFSA() {
-    if (tracing()) traceMmiRd("mfsa");
+    if (tracing()) traceInstruction(MFSA);
     setGprLo(cur().rd, MipsCpu.sa);
     next();
 }
 
 void MTSA() {
-    if (tracing()) traceMmiRs("mtsa");
+    if (tracing()) traceInstruction(MTSA);
     MipsCpu.sa = uint32_t(gprLo(cur().rs)) & kSaMask;
     next();
 }
 
 void MTSAB() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRsImm("mtsab");
+    if (tracing()) traceInstruction(MTSAB);
     MipsCpu.sa = ((uint32_t(gprLo(d.rs)) ^ uint32_t(d.imm)) & 15) * 8;
     next();
 }
 
 void MTSAH() {
     const DecodedInstruction& d = cur();
-    if (tracing()) traceRsImm("mtsah");
+    if (tracing()) traceInstruction(MTSAH);
     MipsCpu.sa = ((uint32_t(gprLo(d.rs)) ^ uint32_t(d.imm)) & 7) * 16;
     next();
 }
@@ -42,7 +41,7 @@ void MTSAH() {
 // rd = the low 128 bits of the 256-bit value rs:rt (rs the upper half)
 // shifted right by the register's bit count.
 void QFSRV() {
-    if (tracing()) traceMmiRdRsRt("qfsrv");
+    if (tracing()) traceInstruction(QFSRV);
     const DecodedInstruction& d = cur();
     const Quad s = MipsCpu.gpr[d.rs], t = MipsCpu.gpr[d.rt];
     const uint64_t limb[4] = {t.lo, t.hi, s.lo, s.hi};

@@ -9,7 +9,6 @@
 #include "memory/services.h"
 
 namespace {
-
 using ull = unsigned long long;
 
 // The log line appears once per pause: the run procedure executes the word
@@ -34,11 +33,6 @@ void trapIf(bool condition, const char* name) {
         MipsCpu.pc += 4;
 }
 
-void traceRsRt(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceNames(mnemonic, gprName(d.rs), gprName(d.rt));
-}
-
 int64_t rsSigned() { return int64_t(gprLo(cur().rs)); }
 int64_t rtSigned() { return int64_t(gprLo(cur().rt)); }
 uint64_t rs() { return gprLo(cur().rs); }
@@ -48,59 +42,59 @@ uint64_t imm() { return cur().imm; }
 }  // namespace
 
 void TGE() {
-    if (tracing()) traceRsRt("tge");
+    if (tracing()) traceInstruction(TGE);
     trapIf(rsSigned() >= rtSigned(), "TGE");
 }
 void TGEU() {
-    if (tracing()) traceRsRt("tgeu");
+    if (tracing()) traceInstruction(TGEU);
     trapIf(rs() >= rt(), "TGEU");
 }
 void TLT() {
-    if (tracing()) traceRsRt("tlt");
+    if (tracing()) traceInstruction(TLT);
     trapIf(rsSigned() < rtSigned(), "TLT");
 }
 void TLTU() {
-    if (tracing()) traceRsRt("tltu");
+    if (tracing()) traceInstruction(TLTU);
     trapIf(rs() < rt(), "TLTU");
 }
 void TEQ() {
-    if (tracing()) traceRsRt("teq");
+    if (tracing()) traceInstruction(TEQ);
     trapIf(rs() == rt(), "TEQ");
 }
 void TNE() {
-    if (tracing()) traceRsRt("tne");
+    if (tracing()) traceInstruction(TNE);
     trapIf(rs() != rt(), "TNE");
 }
 
 // The immediate forms compare with the sign-extended immediate, also the
 // unsigned ones (0xFFFF stands for all ones).
 void TGEI() {
-    if (tracing()) traceRsImm("tgei");
+    if (tracing()) traceInstruction(TGEI);
     trapIf(rsSigned() >= int64_t(imm()), "TGEI");
 }
 void TGEIU() {
-    if (tracing()) traceRsImm("tgeiu");
+    if (tracing()) traceInstruction(TGEIU);
     trapIf(rs() >= imm(), "TGEIU");
 }
 void TLTI() {
-    if (tracing()) traceRsImm("tlti");
+    if (tracing()) traceInstruction(TLTI);
     trapIf(rsSigned() < int64_t(imm()), "TLTI");
 }
 void TLTIU() {
-    if (tracing()) traceRsImm("tltiu");
+    if (tracing()) traceInstruction(TLTIU);
     trapIf(rs() < imm(), "TLTIU");
 }
 void TEQI() {
-    if (tracing()) traceRsImm("teqi");
+    if (tracing()) traceInstruction(TEQI);
     trapIf(rs() == imm(), "TEQI");
 }
 void TNEI() {
-    if (tracing()) traceRsImm("tnei");
+    if (tracing()) traceInstruction(TNEI);
     trapIf(rs() != imm(), "TNEI");
 }
 
 // The code field (bits 6-25) is in the record's immediate.
 void BREAK() {
-    if (tracing()) traceLine("%8.8llx: break %lx", tracePc(), (unsigned long)cur().imm);
+    if (tracing()) traceInstruction(BREAK);
     pauseOn(PauseKind::Breakpoint, "BREAK");
 }

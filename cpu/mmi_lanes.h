@@ -72,14 +72,3 @@ template <typename T>
 inline int64_t asSigned(T v) {
     return int64_t(std::make_signed_t<T>(v));
 }
-
-// The trace lines of the multimedia set: mnemonic, then rd, rs, rt; rd, rt,
-// rs (shifts by register); rd, rt; rd, rt, sa; one register; or rs, rt
-// (divides and the forms that only write HI and LO).
-void traceMmiRdRsRt(const char* mnemonic);
-void traceMmiRdRtRs(const char* mnemonic);
-void traceMmiRdRt(const char* mnemonic);
-void traceMmiRdRtSa(const char* mnemonic);
-void traceMmiRd(const char* mnemonic);
-void traceMmiRs(const char* mnemonic);
-void traceMmiRsRt(const char* mnemonic);

@@ -35,15 +35,76 @@ void traceLine(const char* format, ...) {
     va_end(args);
 }
 
-void traceNames(const char* mnemonic, const char* a, const char* b) {
-    traceLine("%8.8llx: %s %s,%s", tracePc(), mnemonic, a, b);
+namespace {
+
+using ull = unsigned long long;
+using ul = unsigned long;
+
+// One printf of the row's text with the arguments its shape names. The
+// texts are the table's own constants, so the conversions always match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+void formatOperands(char* out, size_t size, const OpcodeRow& row, const DecodedInstruction& d, uint64_t pc) {
+    const char* t = row.trace;
+    const uint64_t target = pc + uint64_t(d.disp);
+    switch (row.shape) {
+    case TraceShape::NoLine: break;
+    case TraceShape::Bare: std::snprintf(out, size, "%s", t); break;
+    case TraceShape::RdRtRs: std::snprintf(out, size, t, gprName(d.rd), gprName(d.rt), gprName(d.rs)); break;
+    case TraceShape::RdRsRt: std::snprintf(out, size, t, gprName(d.rd), gprName(d.rs), gprName(d.rt)); break;
+    case TraceShape::RdRt: std::snprintf(out, size, t, gprName(d.rd), gprName(d.rt)); break;
+    case TraceShape::RdRs: std::snprintf(out, size, t, gprName(d.rd), gprName(d.rs)); break;
+    case TraceShape::RsRt: std::snprintf(out, size, t, gprName(d.rs), gprName(d.rt)); break;
+    case TraceShape::Rd: std::snprintf(out, size, t, gprName(d.rd)); break;
+    case TraceShape::Rs: std::snprintf(out, size, t, gprName(d.rs)); break;
+    case TraceShape::RtRsImm: std::snprintf(out, size, t, gprName(d.rt), gprName(d.rs), ull(d.imm)); break;
+    case TraceShape::RtImm: std::snprintf(out, size, t, gprName(d.rt), ull(d.imm)); break;
+    case TraceShape::RsImm: std::snprintf(out, size, t, gprName(d.rs), ull(d.imm)); break;
+    case TraceShape::RdRtSa: std::snprintf(out, size, t, gprName(d.rd), gprName(d.rt), long(d.sa)); break;
+    case TraceShape::RdRtSaHex: std::snprintf(out, size, t, gprName(d.rd), gprName(d.rt), ul(d.sa)); break;
+    case TraceShape::LoadStore: std::snprintf(out, size, t, gprName(d.rt), ull(d.disp), gprName(d.base)); break;
+    case TraceShape::FpuStore: std::snprintf(out, size, t, int(d.ft), ull(d.disp), gprName(d.base)); break;
+    case TraceShape::FpuLoad: std::snprintf(out, size, t, fprName(d.ft), ull(MipsCpu.fpr[d.ft].lo)); break;
+    case TraceShape::Branch2: std::snprintf(out, size, t, gprName(d.rs), gprName(d.rt), ull(target)); break;
+    case TraceShape::Branch1: std::snprintf(out, size, t, gprName(d.rs), ull(target)); break;
+    case TraceShape::BranchFpu: std::snprintf(out, size, t, ul(d.branchCc), ull(target)); break;
+    case TraceShape::Jump: std::snprintf(out, size, t, ull(d.target)); break;
+    case TraceShape::JumpReg:
+        std::snprintf(out, size, t, gprName(d.rs), gprName(d.rs), ull(gprLo(d.rs)));
+        break;
+    case TraceShape::JumpLinkReg:
+        std::snprintf(out, size, t, gprName(d.rd), gprName(d.rs), gprName(d.rs), ull(gprLo(d.rs)));
+        break;
+    case TraceShape::Cop0:
+        std::snprintf(out, size, t, gprName(d.rt), debug_r5900_cop0_reg[d.rd & 31], long(d.sel));
+        break;
+    case TraceShape::RtFs: std::snprintf(out, size, t, gprName(d.rt), fprName(d.fs)); break;
+    case TraceShape::RtFsNumber: std::snprintf(out, size, t, gprName(d.rt), long(d.fs)); break;
+    case TraceShape::FdFsFt: std::snprintf(out, size, t, fprName(d.fd), fprName(d.fs), fprName(d.ft)); break;
+    case TraceShape::FdFs: std::snprintf(out, size, t, fprName(d.fd), fprName(d.fs)); break;
+    case TraceShape::FsFd: std::snprintf(out, size, t, fprName(d.fs), fprName(d.fd)); break;
+    case TraceShape::FdFt: std::snprintf(out, size, t, fprName(d.fd), fprName(d.ft)); break;
+    case TraceShape::FsFt: std::snprintf(out, size, t, fprName(d.fs), fprName(d.ft)); break;
+    case TraceShape::Compare: std::snprintf(out, size, t, ul(d.compareCc), fprName(d.fs), fprName(d.ft)); break;
+    case TraceShape::Code: std::snprintf(out, size, t, ul(d.imm)); break;
+    }
 }
-void traceNames(const char* mnemonic, const char* a, const char* b, const char* c) {
-    traceLine("%8.8llx: %s %s,%s,%s", tracePc(), mnemonic, a, b, c);
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+void MipsCpuFormatTraceLine(const OpcodeRow& row, const DecodedInstruction& d, uint64_t pc, char* line,
+                            size_t size) {
+    const int n = std::snprintf(line, size, "%8.8llx: ", ull(pc));
+    if (n < 0 || size_t(n) >= size) return;
+    formatOperands(line + n, size - size_t(n), row, d, pc);
 }
-void traceRsImm(const char* mnemonic) {
-    const DecodedInstruction& d = cur();
-    traceLine("%8.8llx: %s %s,%4llx", tracePc(), mnemonic, gprName(d.rs), (unsigned long long)d.imm);
+
+void traceInstruction(Executor self) {
+    const OpcodeRow* row = RowOfExecutor(self);
+    if (!row || row->shape == TraceShape::NoLine) return;
+    MipsCpuFormatTraceLine(*row, cur(), MipsCpu.pc, debugTempText, sizeof debugTempText);
 }
 
 void MipsCpuFormatRegLine(int i, char* line, size_t size) {

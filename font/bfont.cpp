@@ -1,5 +1,6 @@
 // Fonts cut from BMP strips and every way of drawing text with them.
 #include "font/bfont.h"
+#include "font/pixel.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -238,77 +239,88 @@ void PrintStringFont(SDL_Surface* s, BFont* font, int x, int y, const char* fmt,
     va_end(args);
 }
 
-void LeftPutString(SDL_Surface* s, int y, const char* text) { drawLine(s, CurrentFont, 0, y, text); }
-void LeftPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawLine(s, font, 0, y, text); }
+// The aligned forms: one drawer per alignment, the Put forms drawing the
+// text as it is and the Print forms a formatted one, with the current font
+// or a given one.
+namespace {
 
+enum class Align : uint8_t { Left, Centred, Right, Justified };
+
+void drawAligned(Align a, SDL_Surface* s, BFont* font, int y, const char* text) {
+    switch (a) {
+    case Align::Left: drawLine(s, font, 0, y, text); break;
+    case Align::Centred: if (s) drawLine(s, font, centredColumn(s, font, text), y, text); break;
+    case Align::Right: if (s) drawLine(s, font, rightColumn(s, font, text), y, text); break;
+    case Align::Justified: drawJustified(s, font, y, text); break;
+    }
+}
+
+void printAligned(Align a, SDL_Surface* s, BFont* font, int y, const char* fmt, va_list args) {
+    drawAligned(a, s, font, y, format(fmt, args));
+}
+
+}  // namespace
+
+void LeftPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Left, s, CurrentFont, y, text); }
+void LeftPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawAligned(Align::Left, s, font, y, text); }
+void CenteredPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Centred, s, CurrentFont, y, text); }
+void CenteredPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
+    drawAligned(Align::Centred, s, font, y, text);
+}
+void RightPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Right, s, CurrentFont, y, text); }
+void RightPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawAligned(Align::Right, s, font, y, text); }
+void JustifiedPutString(SDL_Surface* s, int y, const char* text) { drawAligned(Align::Justified, s, CurrentFont, y, text); }
+void JustifiedPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
+    drawAligned(Align::Justified, s, font, y, text);
+}
+
+// C variadics cannot be forwarded, so each Print form opens its own list.
 void LeftPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawLine(s, CurrentFont, 0, y, format(fmt, args));
+    printAligned(Align::Left, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void LeftPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawLine(s, font, 0, y, format(fmt, args));
+    printAligned(Align::Left, s, font, y, fmt, args);
     va_end(args);
 }
-
-void CenteredPutString(SDL_Surface* s, int y, const char* text) { CenteredPutStringFont(s, CurrentFont, y, text); }
-
-void CenteredPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
-    if (s) drawLine(s, font, centredColumn(s, font, text), y, text);
-}
-
 void CenteredPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    CenteredPutStringFont(s, CurrentFont, y, format(fmt, args));
+    printAligned(Align::Centred, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void CenteredPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    CenteredPutStringFont(s, font, y, format(fmt, args));
+    printAligned(Align::Centred, s, font, y, fmt, args);
     va_end(args);
 }
-
-void RightPutString(SDL_Surface* s, int y, const char* text) { RightPutStringFont(s, CurrentFont, y, text); }
-
-void RightPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) {
-    if (s) drawLine(s, font, rightColumn(s, font, text), y, text);
-}
-
 void RightPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    RightPutStringFont(s, CurrentFont, y, format(fmt, args));
+    printAligned(Align::Right, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void RightPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    RightPutStringFont(s, font, y, format(fmt, args));
+    printAligned(Align::Right, s, font, y, fmt, args);
     va_end(args);
 }
-
-void JustifiedPutString(SDL_Surface* s, int y, const char* text) { drawJustified(s, CurrentFont, y, text); }
-void JustifiedPutStringFont(SDL_Surface* s, BFont* font, int y, const char* text) { drawJustified(s, font, y, text); }
-
 void JustifiedPrintString(SDL_Surface* s, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawJustified(s, CurrentFont, y, format(fmt, args));
+    printAligned(Align::Justified, s, CurrentFont, y, fmt, args);
     va_end(args);
 }
-
 void JustifiedPrintStringFont(SDL_Surface* s, BFont* font, int y, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    drawJustified(s, font, y, format(fmt, args));
+    printAligned(Align::Justified, s, font, y, fmt, args);
     va_end(args);
 }
 
@@ -324,32 +336,20 @@ Uint32 GetPixel(SDL_Surface* s, int x, int y) {
     if (x < 0) printf("x too small in GetPixel!\n");
     if (s && x >= s->w) printf("x too big in GetPixel!\n");
     if (!s || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    const Uint32 raw = ReadRawPixel(s, x, y);
     switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 1: case 2: case 4: return raw;
     case 3: {
-        const Uint32 v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        // Three bytes name no pixel value of their own: the colour they hold,
+        // mapped in the surface's format.
         const SDL_PixelFormat* f = s->format;
-        return SDL_MapRGB(s->format, uint8_t(v >> f->Rshift), uint8_t(v >> f->Gshift), uint8_t(v >> f->Bshift));
+        return SDL_MapRGB(s->format, uint8_t(raw >> f->Rshift), uint8_t(raw >> f->Gshift), uint8_t(raw >> f->Bshift));
     }
-    case 4: return *reinterpret_cast<const Uint32*>(p);
     default: return 0xFFFFFFFF;
     }
 }
 
 void PutPixel(SDL_Surface* s, int x, int y, Uint32 pixel) {
     if (!s || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h) return;
-    uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1: *p = uint8_t(pixel); break;
-    case 2: *reinterpret_cast<Uint16*>(p) = Uint16(pixel); break;
-    case 3:
-        p[0] = uint8_t(pixel);
-        p[1] = uint8_t(pixel >> 8);
-        p[2] = uint8_t(pixel >> 16);
-        break;
-    case 4: *reinterpret_cast<Uint32*>(p) = pixel; break;
-    default: break;
-    }
+    WriteRawPixel(s, x, y, pixel);
 }

@@ -100,8 +100,6 @@ void tex0Into(Tex0Reg& r, uint64_t v) {
     r.cpsm = bits(v, 51, 54);
     r.csm = bits(v, 55, 55);
 }
-void writeTEX0_1(uint64_t v) { tex0Into(_tex0[0], v); }
-void writeTEX0_2(uint64_t v) { tex0Into(_tex0[1], v); }
 
 void clampInto(ClampReg& r, uint64_t v) {
     r.wms = bits(v, 0, 1);
@@ -111,8 +109,6 @@ void clampInto(ClampReg& r, uint64_t v) {
     r.minv = bits(v, 24, 33);
     r.maxv = bits(v, 34, 43);
 }
-void writeCLAMP_1(uint64_t v) { clampInto(_clamp[0], v); }
-void writeCLAMP_2(uint64_t v) { clampInto(_clamp[1], v); }
 
 void writeFOG(uint64_t v) { fogf = bits(v, 56, 63); }
 
@@ -125,8 +121,6 @@ void tex1Into(Tex1Reg& r, uint64_t v) {
     r.l = bits(v, 19, 20);
     r.k = bits(v, 36, 43);
 }
-void writeTEX1_1(uint64_t v) { tex1Into(_tex1[0], v); }
-void writeTEX1_2(uint64_t v) { tex1Into(_tex1[1], v); }
 
 void tex2Into(Tex2Reg& r, uint64_t v) {
     r.psm = bits(v, 20, 25);
@@ -136,15 +130,11 @@ void tex2Into(Tex2Reg& r, uint64_t v) {
     r.csa = bits(v, 56, 60);
     r.cld = bits(v, 61, 63);
 }
-void writeTEX2_1(uint64_t v) { tex2Into(_tex2[0], v); }
-void writeTEX2_2(uint64_t v) { tex2Into(_tex2[1], v); }
 
 void offsetInto(XyOffsetReg& r, uint64_t v) {
     r.ofx = bits(v, 4, 15);
     r.ofy = bits(v, 36, 47);
 }
-void writeXYOFFSET_1(uint64_t v) { offsetInto(_offset[0], v); }
-void writeXYOFFSET_2(uint64_t v) { offsetInto(_offset[1], v); }
 
 void writePRMODECONT(uint64_t v) {
     prac = bits(v, 0, 0);
@@ -172,10 +162,6 @@ void miptbpInto(MiptbpReg& r, uint64_t v) {
     r.tbw2 = bits(v, 34, 39);
     r.tbw3 = bits(v, 54, 59);
 }
-void writeMIPTBP1_1(uint64_t v) { miptbpInto(_miptbp0[0], v); }
-void writeMIPTBP1_2(uint64_t v) { miptbpInto(_miptbp0[1], v); }
-void writeMIPTBP2_1(uint64_t v) { miptbpInto(_miptbp1[0], v); }
-void writeMIPTBP2_2(uint64_t v) { miptbpInto(_miptbp1[1], v); }
 
 void writeTEXA(uint64_t v) {
     texa.ta0 = bits(v, 0, 7);
@@ -191,8 +177,6 @@ void scissorInto(ScissorReg& r, uint64_t v) {
     r.x1 = bits(v, 16, 26);
     r.y1 = bits(v, 48, 58);
 }
-void writeSCISSOR_1(uint64_t v) { scissorInto(_scissor[0], v); }
-void writeSCISSOR_2(uint64_t v) { scissorInto(_scissor[1], v); }
 
 void alphaInto(AlphaReg& r, uint64_t v) {
     r.a = bits(v, 0, 1);
@@ -201,8 +185,6 @@ void alphaInto(AlphaReg& r, uint64_t v) {
     r.d = bits(v, 6, 7);
     r.fix = bits(v, 32, 39);
 }
-void writeALPHA_1(uint64_t v) { alphaInto(_alpha[0], v); }
-void writeALPHA_2(uint64_t v) { alphaInto(_alpha[1], v); }
 
 void writeDTHE(uint64_t v) { dthe = bits(v, 0, 0); }
 void writeCOLCLAMP(uint64_t v) { colclamp = bits(v, 0, 0); }
@@ -217,12 +199,9 @@ void testInto(TestReg& r, uint64_t v) {
     r.zte = bits(v, 16, 16);
     r.ztst = bits(v, 17, 18);
 }
-void writeTEST_1(uint64_t v) { testInto(_test[0], v); }
-void writeTEST_2(uint64_t v) { testInto(_test[1], v); }
 
 void writePABE(uint64_t v) { pabe = bits(v, 0, 0); }
-void writeFBA_1(uint64_t v) { _fba[0] = bits(v, 0, 0); }
-void writeFBA_2(uint64_t v) { _fba[1] = bits(v, 0, 0); }
+void fbaInto(int32_t& r, uint64_t v) { r = bits(v, 0, 0); }
 
 void frameInto(FrameReg& r, uint64_t v) {
     r.fbp = bits(v, 0, 8) * 2048;
@@ -232,8 +211,6 @@ void frameInto(FrameReg& r, uint64_t v) {
     r.fbmsk = uint32_t(v >> 32);
     if (gsfb == &r) buffersChanged = true;
 }
-void writeFRAME_1(uint64_t v) { frameInto(_gsfb[0], v); }
-void writeFRAME_2(uint64_t v) { frameInto(_gsfb[1], v); }
 
 void zbufInto(ZbufReg& r, uint64_t v) {
     r.zbp = bits(v, 0, 8) * 2048;
@@ -241,8 +218,6 @@ void zbufInto(ZbufReg& r, uint64_t v) {
     r.zmsk = bits(v, 32, 32);
     if (zbuf == &r) buffersChanged = true;
 }
-void writeZBUF_1(uint64_t v) { zbufInto(_zbuf[0], v); }
-void writeZBUF_2(uint64_t v) { zbufInto(_zbuf[1], v); }
 
 void transferBufferInto(TransferBuffer& r, uint64_t v, unsigned at) {
     r.bp = bits(v, at, at + 13) * 64;
@@ -285,6 +260,13 @@ struct RegRow { uint8_t reg; RegWriter write; };
 
 void writeNothing(uint64_t) {}
 
+// The registers kept once per drawing context: one decoder, into the
+// context's entry (`_1` registers write entry 0, `_2` entry 1).
+template <auto Into, auto& Entries, int Context>
+void writeOfContext(uint64_t v) {
+    Into(Entries[Context], v);
+}
+
 template <size_t N>
 constexpr std::array<RegWriter, 256> buildRegTable(const RegRow (&rows)[N]) {
     std::array<RegWriter, 256> table{};
@@ -294,22 +276,54 @@ constexpr std::array<RegWriter, 256> buildRegTable(const RegRow (&rows)[N]) {
 }
 
 constexpr RegRow regRows[] = {
-    {0x00, writePRIM},       {0x01, writeRGBAQ},      {0x02, writeST},
-    {0x03, writeUV},         {0x04, writeXYZF2},      {0x05, writeXYZ2},
-    {0x06, writeTEX0_1},     {0x07, writeTEX0_2},     {0x08, writeCLAMP_1},
-    {0x09, writeCLAMP_2},    {0x0a, writeFOG},        {0x0c, writeXYZF3},
-    {0x0d, writeXYZ3},       {0x14, writeTEX1_1},     {0x15, writeTEX1_2},
-    {0x16, writeTEX2_1},     {0x17, writeTEX2_2},     {0x18, writeXYOFFSET_1},
-    {0x19, writeXYOFFSET_2}, {0x1a, writePRMODECONT}, {0x1b, writePRMODE},
-    {0x1c, writeTEXCLUT},    {0x22, writeSCANMSK},    {0x34, writeMIPTBP1_1},
-    {0x35, writeMIPTBP1_2},  {0x36, writeMIPTBP2_1},  {0x37, writeMIPTBP2_2},
-    {0x3b, writeTEXA},       {0x3d, writeFOGCOL},     {0x40, writeSCISSOR_1},
-    {0x41, writeSCISSOR_2},  {0x42, writeALPHA_1},    {0x43, writeALPHA_2},
-    {0x45, writeDTHE},       {0x46, writeCOLCLAMP},   {0x47, writeTEST_1},
-    {0x48, writeTEST_2},     {0x49, writePABE},       {0x4a, writeFBA_1},
-    {0x4b, writeFBA_2},      {0x4c, writeFRAME_1},    {0x4d, writeFRAME_2},
-    {0x4e, writeZBUF_1},     {0x4f, writeZBUF_2},     {0x50, writeBITBLTBUF},
-    {0x51, writeTRXPOS},     {0x52, writeTRXREG},     {0x53, writeTRXDIR},
+    {0x00, writePRIM},
+    {0x01, writeRGBAQ},
+    {0x02, writeST},
+    {0x03, writeUV},
+    {0x04, writeXYZF2},
+    {0x05, writeXYZ2},
+    {0x06, writeOfContext<tex0Into, _tex0, 0>},  // TEX0_1
+    {0x07, writeOfContext<tex0Into, _tex0, 1>},  // TEX0_2
+    {0x08, writeOfContext<clampInto, _clamp, 0>},  // CLAMP_1
+    {0x09, writeOfContext<clampInto, _clamp, 1>},  // CLAMP_2
+    {0x0a, writeFOG},
+    {0x0c, writeXYZF3},
+    {0x0d, writeXYZ3},
+    {0x14, writeOfContext<tex1Into, _tex1, 0>},  // TEX1_1
+    {0x15, writeOfContext<tex1Into, _tex1, 1>},  // TEX1_2
+    {0x16, writeOfContext<tex2Into, _tex2, 0>},  // TEX2_1
+    {0x17, writeOfContext<tex2Into, _tex2, 1>},  // TEX2_2
+    {0x18, writeOfContext<offsetInto, _offset, 0>},  // XYOFFSET_1
+    {0x19, writeOfContext<offsetInto, _offset, 1>},  // XYOFFSET_2
+    {0x1a, writePRMODECONT},
+    {0x1b, writePRMODE},
+    {0x1c, writeTEXCLUT},
+    {0x22, writeSCANMSK},
+    {0x34, writeOfContext<miptbpInto, _miptbp0, 0>},  // MIPTBP1_1
+    {0x35, writeOfContext<miptbpInto, _miptbp0, 1>},  // MIPTBP1_2
+    {0x36, writeOfContext<miptbpInto, _miptbp1, 0>},  // MIPTBP2_1
+    {0x37, writeOfContext<miptbpInto, _miptbp1, 1>},  // MIPTBP2_2
+    {0x3b, writeTEXA},
+    {0x3d, writeFOGCOL},
+    {0x40, writeOfContext<scissorInto, _scissor, 0>},  // SCISSOR_1
+    {0x41, writeOfContext<scissorInto, _scissor, 1>},  // SCISSOR_2
+    {0x42, writeOfContext<alphaInto, _alpha, 0>},  // ALPHA_1
+    {0x43, writeOfContext<alphaInto, _alpha, 1>},  // ALPHA_2
+    {0x45, writeDTHE},
+    {0x46, writeCOLCLAMP},
+    {0x47, writeOfContext<testInto, _test, 0>},  // TEST_1
+    {0x48, writeOfContext<testInto, _test, 1>},  // TEST_2
+    {0x49, writePABE},
+    {0x4a, writeOfContext<fbaInto, _fba, 0>},  // FBA_1
+    {0x4b, writeOfContext<fbaInto, _fba, 1>},  // FBA_2
+    {0x4c, writeOfContext<frameInto, _gsfb, 0>},  // FRAME_1
+    {0x4d, writeOfContext<frameInto, _gsfb, 1>},  // FRAME_2
+    {0x4e, writeOfContext<zbufInto, _zbuf, 0>},  // ZBUF_1
+    {0x4f, writeOfContext<zbufInto, _zbuf, 1>},  // ZBUF_2
+    {0x50, writeBITBLTBUF},
+    {0x51, writeTRXPOS},
+    {0x52, writeTRXREG},
+    {0x53, writeTRXDIR},
 };
 
 constexpr std::array<RegWriter, 256> regTable = buildRegTable(regRows);

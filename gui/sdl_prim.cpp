@@ -1,42 +1,11 @@
 // One-pixel lines with optional opacity and anti-aliasing, for the pane frames.
 #include "gui/sdl_prim.h"
+#include "font/pixel.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Raw access to one pixel of a surface whose pixels are reachable (locked or
-// lock-free); callers have checked the bounds.
-uint8_t* pixelAddress(SDL_Surface* s, int32_t x, int32_t y) {
-    return static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-}
-
-uint32_t readPixel(SDL_Surface* s, int32_t x, int32_t y) {
-    const uint8_t* p = pixelAddress(s, x, y);
-    switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const uint16_t*>(p);
-    case 3: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    case 4: return *reinterpret_cast<const uint32_t*>(p);
-    default: return 0;
-    }
-}
-
-void writePixel(SDL_Surface* s, int32_t x, int32_t y, uint32_t colour) {
-    uint8_t* p = pixelAddress(s, x, y);
-    switch (s->format->BytesPerPixel) {
-    case 1: *p = uint8_t(colour); break;
-    case 2: *reinterpret_cast<uint16_t*>(p) = uint16_t(colour); break;
-    case 3:
-        p[0] = uint8_t(colour);
-        p[1] = uint8_t(colour >> 8);
-        p[2] = uint8_t(colour >> 16);
-        break;
-    case 4: *reinterpret_cast<uint32_t*>(p) = colour; break;
-    default: break;
-    }
-}
 
 uint8_t mix(uint8_t over, uint8_t under, uint32_t alpha) {
     // Rounded (over * a + under * (255 - a)) / 255.
@@ -48,13 +17,13 @@ uint8_t mix(uint8_t over, uint8_t under, uint32_t alpha) {
 void plot(SDL_Surface* s, int32_t x, int32_t y, uint32_t colour, uint32_t alpha) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h || alpha == 0) return;
     if (alpha >= 255) {
-        writePixel(s, x, y, colour);
+        WriteRawPixel(s, x, y, colour);
         return;
     }
     uint8_t r, g, b, dr, dg, db, da;
     SDL_GetRGB(colour, s->format, &r, &g, &b);
-    SDL_GetRGBA(readPixel(s, x, y), s->format, &dr, &dg, &db, &da);
-    writePixel(s, x, y, SDL_MapRGBA(s->format, mix(r, dr, alpha), mix(g, dg, alpha), mix(b, db, alpha), da));
+    SDL_GetRGBA(ReadRawPixel(s, x, y), s->format, &dr, &dg, &db, &da);
+    WriteRawPixel(s, x, y, SDL_MapRGBA(s->format, mix(r, dr, alpha), mix(g, dg, alpha), mix(b, db, alpha), da));
 }
 
 }  // namespace

@@ -557,60 +557,58 @@ bool divide(Ctx& c, const Insn& in, const Where& w) {
 bool eNOP(Ctx&, const Insn&, const Where&) { return true; }
 
 struct AluRow {
-    Executor exec;
+    Translation row;
     EmitFn emit;
 };
 
 const AluRow kAlu[] = {
-    {ADD, eADDU},
-    {ADDU, eADDU},
-    {SUB, eSUBU},
-    {SUBU, eSUBU},
-    {ADDIU, eADDIU},
-    {DADDIU, imm64<Op::Add>},
-    {DADDU, reg64<Op::Add>},
-    {DSUBU, reg64<Op::Sub>},
-    {SLT, setLess<Cmp::Signed>},
-    {SLTU, setLess<Cmp::Unsigned>},
-    {SLTI, setLessImm<Cmp::Signed>},
-    {SLTIU, setLessImm<Cmp::Unsigned>},
-    {AND, reg64<Op::And>},
-    {OR, reg64<Op::Or>},
-    {XOR, reg64<Op::Xor>},
-    {ANDI, imm64<Op::And>},
-    {ORI, imm64<Op::Or>},
-    {XORI, imm64<Op::Xor>},
-    {LUI, eLUI},
-    {SLL, eSLL},
-    {SRL, shiftRightLogical<false>},
-    {SRA, shiftRightArith<false>},
-    {SLLV, eSLLV},
-    {SRLV, shiftRightLogical<true>},
-    {SRAV, shiftRightArith<true>},
-    {DSLL, shift64<Shift64::Left, 0>},
-    {DSRL, shift64<Shift64::RightLogical, 0>},
-    {DSLL32, shift64<Shift64::Left, 32>},
-    {DSRL32, shift64<Shift64::RightLogical, 32>},
-    {DSRA32, shift64<Shift64::RightArith, 32>},
-    {DSRLV, eDSRLV},
-    {MOVZ, conditionalMove<true>},
-    {MOVN, conditionalMove<false>},
-    {MFHI, moveFromHiLo<GPR_HI>},
-    {MFLO, moveFromHiLo<GPR_LO>},
-    {MULT, multiply<true>},
-    {MULTU, multiply<false>},
-    {MULT1, eMULT1},
-    {DIV, divide<true>},
-    {DIVU, divide<false>},
-    {NOP, eNOP},
+    {Translation::ADD, eADDU},
+    {Translation::ADDU, eADDU},
+    {Translation::SUB, eSUBU},
+    {Translation::SUBU, eSUBU},
+    {Translation::ADDIU, eADDIU},
+    {Translation::DADDIU, imm64<Op::Add>},
+    {Translation::DADDU, reg64<Op::Add>},
+    {Translation::DSUBU, reg64<Op::Sub>},
+    {Translation::SLT, setLess<Cmp::Signed>},
+    {Translation::SLTU, setLess<Cmp::Unsigned>},
+    {Translation::SLTI, setLessImm<Cmp::Signed>},
+    {Translation::SLTIU, setLessImm<Cmp::Unsigned>},
+    {Translation::AND, reg64<Op::And>},
+    {Translation::OR, reg64<Op::Or>},
+    {Translation::XOR, reg64<Op::Xor>},
+    {Translation::ANDI, imm64<Op::And>},
+    {Translation::ORI, imm64<Op::Or>},
+    {Translation::XORI, imm64<Op::Xor>},
+    {Translation::LUI, eLUI},
+    {Translation::SLL, eSLL},
+    {Translation::SRL, shiftRightLogical<false>},
+    {Translation::SRA, shiftRightArith<false>},
+    {Translation::SLLV, eSLLV},
+    {Translation::SRLV, shiftRightLogical<true>},
+    {Translation::SRAV, shiftRightArith<true>},
+    {Translation::DSLL, shift64<Shift64::Left, 0>},
+    {Translation::DSRL, shift64<Shift64::RightLogical, 0>},
+    {Translation::DSLL32, shift64<Shift64::Left, 32>},
+    {Translation::DSRL32, shift64<Shift64::RightLogical, 32>},
+    {Translation::DSRA32, shift64<Shift64::RightArith, 32>},
+    {Translation::DSRLV, eDSRLV},
+    {Translation::MOVZ, conditionalMove<true>},
+    {Translation::MOVN, conditionalMove<false>},
+    {Translation::MFHI, moveFromHiLo<GPR_HI>},
+    {Translation::MFLO, moveFromHiLo<GPR_LO>},
+    {Translation::MULT, multiply<true>},
+    {Translation::MULTU, multiply<false>},
+    {Translation::MULT1, eMULT1},
+    {Translation::DIV, divide<true>},
+    {Translation::DIVU, divide<false>},
+    {Translation::NOP, eNOP},
 };
 
 }  // namespace
 
-EmitFn aluEmitter(Executor e) {
-    for (const AluRow& r : kAlu)
-        if (r.exec == e) return r.emit;
-    return nullptr;
+void addAluEmitters(EmitterTable& table) {
+    for (const AluRow& r : kAlu) table[size_t(r.row)] = r.emit;
 }
 
 }  // namespace jit

@@ -13,7 +13,7 @@ enum class Cond : uint8_t { Always, Eq, Ne, Lez, Gtz, Ltz, Gez };
 enum class Target : uint8_t { Relative, Absolute, Register };
 
 struct BranchInfo {
-    Executor exec;
+    Translation row;
     Cond cond;
     bool likely;
     Target target;
@@ -23,14 +23,14 @@ struct BranchInfo {
 namespace {
 
 constexpr BranchInfo kBranches[] = {
-    {BEQ, Cond::Eq, false, Target::Relative, false},   {BNE, Cond::Ne, false, Target::Relative, false},
-    {BLEZ, Cond::Lez, false, Target::Relative, false}, {BGTZ, Cond::Gtz, false, Target::Relative, false},
-    {BLTZ, Cond::Ltz, false, Target::Relative, false}, {BGEZ, Cond::Gez, false, Target::Relative, false},
-    {BEQL, Cond::Eq, true, Target::Relative, false},   {BNEL, Cond::Ne, true, Target::Relative, false},
-    {BLEZL, Cond::Lez, true, Target::Relative, false}, {BLTZL, Cond::Ltz, true, Target::Relative, false},
-    {BGEZL, Cond::Gez, true, Target::Relative, false}, {J, Cond::Always, false, Target::Absolute, false},
-    {JAL, Cond::Always, false, Target::Absolute, true}, {JR, Cond::Always, false, Target::Register, false},
-    {JALR, Cond::Always, false, Target::Register, true},
+    {Translation::BEQ, Cond::Eq, false, Target::Relative, false},   {Translation::BNE, Cond::Ne, false, Target::Relative, false},
+    {Translation::BLEZ, Cond::Lez, false, Target::Relative, false}, {Translation::BGTZ, Cond::Gtz, false, Target::Relative, false},
+    {Translation::BLTZ, Cond::Ltz, false, Target::Relative, false}, {Translation::BGEZ, Cond::Gez, false, Target::Relative, false},
+    {Translation::BEQL, Cond::Eq, true, Target::Relative, false},   {Translation::BNEL, Cond::Ne, true, Target::Relative, false},
+    {Translation::BLEZL, Cond::Lez, true, Target::Relative, false}, {Translation::BLTZL, Cond::Ltz, true, Target::Relative, false},
+    {Translation::BGEZL, Cond::Gez, true, Target::Relative, false}, {Translation::J, Cond::Always, false, Target::Absolute, false},
+    {Translation::JAL, Cond::Always, false, Target::Absolute, true}, {Translation::JR, Cond::Always, false, Target::Register, false},
+    {Translation::JALR, Cond::Always, false, Target::Register, true},
 };
 
 // Jumps to `notTaken` unless the condition holds.
@@ -104,7 +104,7 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
 // One instruction of a delay slot, native when it can be.
 void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
     beginWord(c, c.names.empty() ? 0 : c.names.size() - 1);
-    const EmitFn f = nativeEmitter(slot.d->handler);
+    const EmitFn f = nativeEmitter(slot);
     if (f && f(c, slot, w)) {
         c.path.instrs += 1;
         return;
@@ -116,10 +116,13 @@ void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
 
 }  // namespace
 
-const BranchInfo* branchInfo(Executor e) {
-    for (const BranchInfo& b : kBranches)
-        if (b.exec == e) return &b;
-    return nullptr;
+const BranchInfo* branchInfo(const Insn& insn) {
+    static const auto byRow = [] {
+        std::array<const BranchInfo*, size_t(Translation::Count)> t{};
+        for (const BranchInfo& b : kBranches) t[size_t(b.row)] = &b;
+        return t;
+    }();
+    return byRow[size_t(rowOf(insn).translation)];
 }
 
 uint64_t branchTarget(const BranchInfo& b, const Insn& branch) {

@@ -43,21 +43,15 @@ void setReason(Ctx& c, uint32_t reason, uint64_t site) {
     }
 }
 
-// Words whose executors branch: a delay slot holding one would nest steps,
-// which only the interpreter does.
-bool isBranchWord(uint32_t w) {
-    const uint32_t op = w >> 26;
-    if ((op >= 1 && op <= 7) || (op >= 20 && op <= 23)) return true;
-    if (op == 0 && ((w & 63) == 8 || (w & 63) == 9)) return true;
-    if ((op >= 16 && op <= 18) && ((w >> 21) & 31) == 8) return true;
-    return false;
-}
+// Words whose executors branch (the rows' branch effect): a delay slot
+// holding one would nest steps, which only the interpreter does.
+bool isBranchWord(uint32_t w) { return (FinalRowOfWord(w).effects & Fx::Branch) != 0; }
 
 // The instructions after which a block ends: the kernel call (it may move pc
 // anywhere) and every word that pauses the CPU.
 bool endsBlock(const DecodedInstruction& d) {
-    if (d.handler == SYSCALL) return true;
-    return d.word != 0 && FinalRowOfWord(d.word).kind != OpcodeKind::Executed;
+    const OpcodeRow& row = FinalRowOfWord(d.word);
+    return (row.effects & Fx::KernelCall) || row.kind != OpcodeKind::Executed;
 }
 
 }  // namespace
@@ -250,9 +244,16 @@ void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, 
     });
 }
 
-EmitFn nativeEmitter(Executor e) {
-    if (EmitFn f = aluEmitter(e)) return f;
-    return memoryEmitter(e);
+const OpcodeRow& rowOf(const Insn& insn) { return FinalRowOfWord(insn.d->word); }
+
+EmitFn nativeEmitter(const Insn& insn) {
+    static const EmitterTable byRow = [] {
+        EmitterTable t{};
+        addAluEmitters(t);
+        addMemoryEmitters(t);
+        return t;
+    }();
+    return byRow[size_t(rowOf(insn).translation)];
 }
 
 namespace {
@@ -263,7 +264,7 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
     const Where w{in.pc, in.pc + 4, false, false, 0};
     c.path.steps += 1;
     beginWord(c, k);
-    const EmitFn f = nativeEmitter(in.d->handler);
+    const EmitFn f = nativeEmitter(in);
     if (f && f(c, in, w)) {
         c.path.instrs += 1;
     } else {
@@ -373,9 +374,9 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) 
     for (uint32_t k = 0; k < kMaxBlockWords; ++k) {
         Insn in;
         if (!insnAt(pc + 4 * k, in)) break;
-        if (const BranchInfo* b = branchInfo(in.d->handler)) {
+        if (const BranchInfo* b = branchInfo(in)) {
             Insn slot;
-            if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot.d->handler)) break;
+            if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot)) break;
             plan.push_back(in);
             plan.push_back(slot);
             branch = b;
@@ -426,7 +427,14 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
             Ctx c(g);
             for (const Insn& in : plan) {
                 const DecodedInstruction& d = *in.d;
-                c.names.push_back(((uint64_t(1) << d.rs) | (uint64_t(1) << d.rt) | (uint64_t(1) << d.rd)) & ~uint64_t(1));
+                // The registers the row's format names: the fields it leaves unset are r0.
+                const uint8_t named = registersNamedBy(FinalRowOfWord(d.word).format);
+                uint64_t regs = 0;
+                if (named & kNamesRs) regs |= uint64_t(1) << d.rs;
+                if (named & kNamesRt) regs |= uint64_t(1) << d.rt;
+                if (named & kNamesRd) regs |= uint64_t(1) << d.rd;
+                if (named & kNamesBase) regs |= uint64_t(1) << d.base;
+                c.names.push_back(regs & ~uint64_t(1));
             }
             if (handed) {
                 c.regs = handed->regs;

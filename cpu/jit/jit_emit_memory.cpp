@@ -220,23 +220,21 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
 }
 
 struct MemRow {
-    Executor exec;
+    Translation row;
     EmitFn emit;
 };
 
 const MemRow kMemory[] = {
-    {LB, load<1, Ext::Sign>},  {LBU, load<1, Ext::Zero>}, {LH, load<2, Ext::Sign>},
-    {LHU, load<2, Ext::Zero>}, {LW, load<4, Ext::Sign>},  {LWU, load<4, Ext::Zero>},
-    {LD, load<8, Ext::Zero>},  {SB, storeValue<1>},       {SH, storeValue<2>},
-    {SW, storeValue<4>},       {SD, storeValue<8>},
+    {Translation::LB, load<1, Ext::Sign>},  {Translation::LBU, load<1, Ext::Zero>}, {Translation::LH, load<2, Ext::Sign>},
+    {Translation::LHU, load<2, Ext::Zero>}, {Translation::LW, load<4, Ext::Sign>},  {Translation::LWU, load<4, Ext::Zero>},
+    {Translation::LD, load<8, Ext::Zero>},  {Translation::SB, storeValue<1>},       {Translation::SH, storeValue<2>},
+    {Translation::SW, storeValue<4>},       {Translation::SD, storeValue<8>},
 };
 
 }  // namespace
 
-EmitFn memoryEmitter(Executor e) {
-    for (const MemRow& r : kMemory)
-        if (r.exec == e) return r.emit;
-    return nullptr;
+void addMemoryEmitters(EmitterTable& table) {
+    for (const MemRow& r : kMemory) table[size_t(r.row)] = r.emit;
 }
 
 }  // namespace jit

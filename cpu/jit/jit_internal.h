@@ -12,6 +12,7 @@
 #include <list>
 #include <vector>
 #include "cpu/jit/jit.h"
+#include "cpu/opcode_tables.h"
 #include "cpu/r5900.h"
 
 namespace jit {
@@ -248,7 +249,12 @@ struct Ctx {
 // A native translation of one instruction; false when it declines (the
 // instruction then calls its executor).
 using EmitFn = bool (*)(Ctx&, const Insn&, const Where&);
-EmitFn nativeEmitter(Executor e);
+// The emitter of the instruction's row (its translation column), or null.
+EmitFn nativeEmitter(const Insn& insn);
+// Emitters by the rows' translation column; each group fills in its own.
+using EmitterTable = std::array<EmitFn, size_t(Translation::Count)>;
+// The row of the instruction's word.
+const OpcodeRow& rowOf(const Insn& insn);
 
 // ---- the register cache (jit_emit_regs.cpp) ----
 // The word at `index` of the block's plan is emitted next.
@@ -340,10 +346,11 @@ void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, 
                   const RegCache& atBranch, uint64_t dirtyMask);
 
 // The ALU, memory and branch groups.
-EmitFn aluEmitter(Executor e);
-EmitFn memoryEmitter(Executor e);
+void addAluEmitters(EmitterTable& table);
+void addMemoryEmitters(EmitterTable& table);
 struct BranchInfo;
-const BranchInfo* branchInfo(Executor e);
+// How the recompiler takes the instruction's branch, or null when it is none it translates.
+const BranchInfo* branchInfo(const Insn& insn);
 // A block whose branch goes back to its own start: where the loop's passes
 // start, and what holds there. The first pass records its state at the
 // taken branch; later passes turn their state into it before they jump.

@@ -164,3 +164,117 @@ TEST(OpcodeTables, FinalRowFollowsTheSubMaps) {
 }
 
 }  // namespace
+
+namespace {
+
+const OpcodeMap* const kReachableMaps[] = {&normal_opc_map, &special_opc_map, &regimm_opc_map, &cop0_opc_map,
+                                           &cop0c0_opc_map, &special2_opc_map, &cop1_opc_map, &cop1_bc1_opc_map,
+                                           &cop1_s_opc_map, &cop1_W_L_opc_map, &mmi0_opc_map, &mmi1_opc_map,
+                                           &mmi2_opc_map, &mmi3_opc_map, &pmfhl_opc_map, &pmthl_opc_map};
+
+template <typename Fn>
+void forEachExecutedRow(Fn fn) {
+    for (const OpcodeMap* map : kReachableMaps)
+        for (uint32_t i = 0; i <= map->mask; ++i)
+            if (map->rows[i].kind == OpcodeKind::Executed) fn(*map, i, map->rows[i]);
+}
+
+// The printf conversions of a trace text, one letter each: s a string, i an
+// int, l a long, q a long long.
+std::string conversions(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        while (*p == '.' || (*p >= '0' && *p <= '9')) ++p;
+        int longs = 0;
+        while (*p == 'l') ++p, ++longs;
+        if (*p == 's') out += 's';
+        else if (*p == 'd' || *p == 'x') out += longs == 0 ? 'i' : longs == 1 ? 'l' : 'q';
+        else out += '?';
+    }
+    return out;
+}
+
+// What each shape hands the row's text, in the letters above.
+std::string argumentsOf(TraceShape shape) {
+    switch (shape) {
+    case TraceShape::NoLine: case TraceShape::Bare: return "";
+    case TraceShape::RdRtRs: case TraceShape::RdRsRt: case TraceShape::FdFsFt: return "sss";
+    case TraceShape::RdRt: case TraceShape::RdRs: case TraceShape::RsRt: case TraceShape::RtFs:
+    case TraceShape::FdFs: case TraceShape::FsFd: case TraceShape::FdFt: case TraceShape::FsFt: return "ss";
+    case TraceShape::Rd: case TraceShape::Rs: return "s";
+    case TraceShape::RtRsImm: return "ssq";
+    case TraceShape::RtImm: case TraceShape::RsImm: case TraceShape::Branch1: case TraceShape::FpuLoad: return "sq";
+    case TraceShape::RdRtSa: case TraceShape::RdRtSaHex: return "ssl";
+    case TraceShape::LoadStore: return "sqs";
+    case TraceShape::FpuStore: return "iqs";
+    case TraceShape::Branch2: return "ssq";
+    case TraceShape::BranchFpu: return "lq";
+    case TraceShape::Jump: return "q";
+    case TraceShape::JumpReg: return "ssq";
+    case TraceShape::JumpLinkReg: return "sssq";
+    case TraceShape::Cop0: return "ssl";
+    case TraceShape::RtFsNumber: return "sl";
+    case TraceShape::Compare: return "lss";
+    case TraceShape::Code: return "l";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// The trace finds a row through its executor: two rows sharing one would
+// print the first one's line for both.
+TEST(OpcodeRows, EachExecutorNamesExactlyOneRow) {
+    forEachExecutedRow([](const OpcodeMap& map, uint32_t i, const OpcodeRow& row) {
+        SCOPED_TRACE(std::string(map.table) + " " + std::to_string(i) + " " + row.name);
+        EXPECT_EQ(RowOfExecutor(row.exec), &row);
+    });
+    EXPECT_EQ(RowOfExecutor(PauseStub), nullptr) << "pause stubs are not executed rows";
+}
+
+TEST(OpcodeRows, TraceTextsTakeWhatTheirShapePasses) {
+    std::set<std::string> silent;
+    forEachExecutedRow([&](const OpcodeMap& map, uint32_t i, const OpcodeRow& row) {
+        SCOPED_TRACE(std::string(map.table) + " " + std::to_string(i) + " " + row.name);
+        if (row.shape == TraceShape::NoLine) {
+            EXPECT_EQ(row.trace, nullptr);
+            silent.insert(row.name);
+            return;
+        }
+        ASSERT_NE(row.trace, nullptr);
+        EXPECT_EQ(conversions(row.trace), argumentsOf(row.shape)) << row.trace;
+    });
+    // These leave the line of the instruction before them, as they always did.
+    EXPECT_EQ(silent, (std::set<std::string>{"SYSCALL", "EI", "DI"}));
+}
+
+TEST(OpcodeRows, EffectsAgreeWithTheFormats) {
+    int branches = 0, loads = 0, stores = 0;
+    forEachExecutedRow([&](const OpcodeMap& map, uint32_t i, const OpcodeRow& row) {
+        SCOPED_TRACE(std::string(map.table) + " " + std::to_string(i) + " " + row.name);
+        const uint16_t fx = row.effects;
+        const Format f = row.format;
+        const bool branchFormat = f == Format::Branch2 || f == Format::Branch1 || f == Format::BranchFpu ||
+                                  f == Format::Jump || f == Format::Rs || f == Format::RsRd;
+        EXPECT_EQ((fx & Fx::Branch) != 0, branchFormat);
+        if (fx & (Fx::Likely | Fx::Link)) {
+            EXPECT_TRUE(fx & Fx::Branch);
+        }
+        if (fx & (Fx::Load | Fx::Store)) {
+            EXPECT_TRUE(f == Format::LoadStore || f == Format::FpuLoadStore);
+            EXPECT_TRUE(fx & Fx::MayPause) << "a refused access pauses";
+        }
+        if (f == Format::LoadStore || f == Format::FpuLoadStore) {
+            EXPECT_TRUE(fx & (Fx::Load | Fx::Store));
+        }
+        branches += (fx & Fx::Branch) != 0;
+        loads += (fx & Fx::Load) != 0;
+        stores += (fx & Fx::Store) != 0;
+    });
+    EXPECT_EQ(branches, 24);
+    EXPECT_EQ(loads, 13);
+    EXPECT_EQ(stores, 10);
+    EXPECT_TRUE(FinalRowOfWord(0x0000000C).effects & Fx::KernelCall) << "SYSCALL";
+}
