@@ -282,74 +282,53 @@ GdbAction kill(Args& a) {
     return GdbAction::Kill;
 }
 
-GdbAction vKill(Args& a) {
-    a.reply = "OK";
-    return GdbAction::Kill;
-}
-
-GdbAction detach(Args& a) {
-    a.reply = "OK";
-    return GdbAction::Detach;
-}
-
-GdbAction attached(Args& a) {
-    // The process was started for the debugger: quitting gdb kills it.
-    a.reply = "0";
-    return GdbAction::None;
-}
-
-GdbAction currentThread(Args& a) {
-    a.reply = "QC1";
-    return GdbAction::None;
-}
-
-GdbAction firstThreads(Args& a) {
-    a.reply = "m1";
-    return GdbAction::None;
-}
-
-GdbAction moreThreads(Args& a) {
-    a.reply = "l";
-    return GdbAction::None;
-}
-
+// A packet answers through its handler or, where it has none, with the
+// row's fixed reply and action.
 struct Command {
     const char* name;
     bool exact;        // the payload is the name alone
     Handler handler;
+    const char* reply;
+    GdbAction action;
 };
 
+constexpr Command handled(const char* name, bool exact, Handler h) { return {name, exact, h, nullptr, GdbAction::None}; }
+constexpr Command fixed(const char* name, bool exact, const char* reply, GdbAction action = GdbAction::None) {
+    return {name, exact, nullptr, reply, action};
+}
+
 // Longer names first where one begins another.
+// One thread, which the process was started for: quitting gdb kills it.
 constexpr Command kCommands[] = {
-    {"qSupported", false, qSupported},
-    {"qXfer:features:read:", false, xferFeatures},
-    {"QStartNoAckMode", true, noAck},
-    {"qAttached", false, attached},
-    {"qC", true, currentThread},
-    {"qfThreadInfo", true, firstThreads},
-    {"qsThreadInfo", true, moreThreads},
-    {"qSymbol:", false, ok},
-    {"vCont?", true, vContQuery},
-    {"vCont", false, vCont},
-    {"vKill", false, vKill},
-    {"?", true, stopReason},
-    {"g", false, readRegisters},
-    {"G", false, writeRegisters},
-    {"p", false, readRegister},
-    {"P", false, writeRegister},
-    {"m", false, readMemory},
-    {"M", false, writeMemoryHex},
-    {"X", false, writeMemoryBinary},
-    {"c", false, cont},
-    {"C", false, contSignal},
-    {"s", false, step},
-    {"S", false, stepSignal},
-    {"Z", false, insertPoint},
-    {"z", false, removePoint},
-    {"k", true, kill},
-    {"D", false, detach},
-    {"H", false, ok},
-    {"T", false, ok},
+    handled("qSupported", false, qSupported),
+    handled("qXfer:features:read:", false, xferFeatures),
+    handled("QStartNoAckMode", true, noAck),
+    fixed("qAttached", false, "0"),
+    fixed("qC", true, "QC1"),
+    fixed("qfThreadInfo", true, "m1"),
+    fixed("qsThreadInfo", true, "l"),
+    fixed("qSymbol:", false, "OK"),
+    handled("vCont?", true, vContQuery),
+    handled("vCont", false, vCont),
+    fixed("vKill", false, "OK", GdbAction::Kill),
+    handled("?", true, stopReason),
+    handled("g", false, readRegisters),
+    handled("G", false, writeRegisters),
+    handled("p", false, readRegister),
+    handled("P", false, writeRegister),
+    handled("m", false, readMemory),
+    handled("M", false, writeMemoryHex),
+    handled("X", false, writeMemoryBinary),
+    handled("c", false, cont),
+    handled("C", false, contSignal),
+    handled("s", false, step),
+    handled("S", false, stepSignal),
+    handled("Z", false, insertPoint),
+    handled("z", false, removePoint),
+    handled("k", true, kill),
+    fixed("D", false, "OK", GdbAction::Detach),
+    fixed("H", false, "OK"),
+    fixed("T", false, "OK"),
 };
 
 }  // namespace
@@ -362,6 +341,10 @@ GdbAction ZolvGdbCommand(const uint8_t* payload, size_t size, std::string& reply
         const size_t n = strlen(c.name);
         if (size < n || std::memcmp(text, c.name, n) != 0) continue;
         if (c.exact && size != n) continue;
+        if (!c.handler) {
+            reply = c.reply;
+            return c.action;
+        }
         Args a{text + n, text + size, reply, replies};
         const GdbAction action = c.handler(a);
         if (action == GdbAction::Continue || action == GdbAction::Step) replies = false;
