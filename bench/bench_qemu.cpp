@@ -10,6 +10,10 @@
 // sixteenth of the loops, for its figure on the same scale.
 //
 // Usage: bench_qemu [NAME...]   (no names: the whole suite)
+//        bench_qemu --perf-run NAME [LOOPS]
+// The second form only runs NAME on the recompiler, its long run's loops
+// (or LOOPS), with the perf map on (/tmp/perf-PID.map): the run to profile
+// under `perf record`, translated code named by guest function.
 //
 // qemu-mipsel comes from Debian's qemu-user: bench/setup-qemu.sh installs it.
 #include <fcntl.h>
@@ -23,6 +27,7 @@
 #include <string>
 #include <vector>
 #include "bench/compute_run.h"
+#include "shell/zolv_perf_map.h"
 
 namespace {
 
@@ -129,9 +134,33 @@ bool wanted(const Program& p, int argc, char** argv) {
     return false;
 }
 
+int perfRun(int argc, char** argv) {
+    for (const Program& p : kSuite) {
+        if (std::strcmp(argv[2], p.name) != 0) continue;
+        const uint32_t loops = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : p.large;
+        const std::string elf = zolvElf(p);
+        if (!ZolvPerfMapStart(elf.c_str(), ZolvPerfMapPath())) return 1;
+        const ComputeRun r = quietRun(elf, loops, true);
+        ZolvPerfMapStop();
+        if (!r.ok) {
+            std::fprintf(stderr, "bench_qemu: %s did not end on Exit with status 0\n", elf.c_str());
+            return 1;
+        }
+        const JitStats s = JitGetStats();
+        std::printf("%s: %u loops, %.3f s, %llu instructions, %llu blocks built, %llu steps interpreted; map %s\n",
+                    p.name, loops, r.seconds, (unsigned long long)r.instructions,
+                    (unsigned long long)s.blocksCompiled, (unsigned long long)s.interpretedSteps,
+                    ZolvPerfMapPath().c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "bench_qemu: no program of the suite is named %s\n", argv[2]);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--perf-run") == 0) return perfRun(argc, argv);
     if (std::system("command -v qemu-mipsel > /dev/null") != 0) {
         std::fprintf(stderr, "bench_qemu: qemu-mipsel is missing; bench/setup-qemu.sh installs it\n");
         return 1;

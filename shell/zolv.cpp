@@ -19,6 +19,7 @@
 #include "memory/services.h"
 #include "shell/zolv_config.h"
 #include "shell/zolv_pause_line.h"
+#include "shell/zolv_perf_map.h"
 #include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
 
@@ -111,6 +112,7 @@ void taGUI_ZolvInitProc() {
     case 10:
         resetCpu();
         MipsCpuPrefetchOpcode();
+        if (zolvPerfMap) ZolvPerfMapStart(ElfToExecute, ZolvPerfMapPath());
         break;
     case 11:
         ZolvGUI.IdleProc = taGUI_ZolvProc;
@@ -177,7 +179,10 @@ void taGUI_ZolvEndingProc() {
                  static_cast<unsigned long long>(MipsCpu.pc), static_cast<long long>(MipsCpu.instructionCount));
         Services.log(line);
         break;
-    case 2: ElfCloseFile(); break;
+    case 2:
+        ZolvPerfMapStop();
+        ElfCloseFile();
+        break;
     case 4: FreeAllMemory(); break;   // the decoded program goes with it
     case 5: GSclose(); break;
     case 6: SDL_Delay(zolvShutdownPauseMs); break;

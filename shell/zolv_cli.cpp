@@ -18,6 +18,8 @@ static const char* const kUsage =
     "                             from ADDR to FILE (may be repeated)\n"
     "  --cpu ENGINE               run the guest on the interpreter or the recompiler\n"
     "                             (the default where it is built)\n"
+    "  --perf-map                 write /tmp/perf-PID.map, naming each translated block\n"
+    "                             by its guest pc and function, for perf report\n"
     "  --check                    list the code words the interpreter would not execute;\n"
     "                             runs nothing\n"
     "  --help                     show this text\n"
@@ -86,7 +88,7 @@ namespace {
 
 enum class OptionKind : uint8_t { Flag, Number, Text, Dump };
 enum class OptionId : uint8_t {
-    Headless, MaxInstructions, MaxFrames, Snapshot, DumpRegisters, DumpMemory, Cpu, Check, Help, Version
+    Headless, MaxInstructions, MaxFrames, Snapshot, DumpRegisters, DumpMemory, Cpu, PerfMap, Check, Help, Version
 };
 
 struct OptionRow {
@@ -103,6 +105,7 @@ constexpr OptionRow kOptions[] = {
     {"dump-registers", OptionId::DumpRegisters, OptionKind::Flag},
     {"dump-memory", OptionId::DumpMemory, OptionKind::Dump},
     {"cpu", OptionId::Cpu, OptionKind::Text},
+    {"perf-map", OptionId::PerfMap, OptionKind::Flag},
     {"check", OptionId::Check, OptionKind::Flag},
     {"help", OptionId::Help, OptionKind::Flag},
     {"version", OptionId::Version, OptionKind::Flag},
@@ -197,6 +200,7 @@ ZolvCliResult ZolvParseCommandLine(int argc, const char* const* argv, ZolvOption
                 return fail("option '--cpu': this build has no recompiler");
             options.hasCpu = true;
             break;
+        case OptionId::PerfMap: options.perfMap = true; break;
         case OptionId::Check: options.check = true; break;
         case OptionId::Help: help = true; break;
         case OptionId::Version: version = true; break;
@@ -213,7 +217,7 @@ ZolvCliResult ZolvParseCommandLine(int argc, const char* const* argv, ZolvOption
     }
     // The check runs nothing, so anything that shapes a run would be ignored
     // silently; say so instead.
-    if (options.check && (options.headless || options.hasMaxInstructions || options.hasMaxFrames || options.hasCpu ||
+    if (options.check && (options.headless || options.hasMaxInstructions || options.hasMaxFrames || options.hasCpu || options.perfMap ||
                           !options.snapshotPath.empty() || options.dumpRegisters ||
                           !options.memoryDumps.empty()))
         return fail("'--check' runs nothing and takes no run options");

@@ -25,6 +25,7 @@ struct ZolvOptions {
     bool check = false;
     bool hasCpu = false;            // --cpu given: overrides "General:Cpu"
     uint8_t cpu = 0;                // ZOLV_CPU_INTERPRETER or ZOLV_CPU_RECOMPILER
+    bool perfMap = false;           // --perf-map: also turns "General:PerfMap" on
     bool any = false;               // something at all was given
 };
 
