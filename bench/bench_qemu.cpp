@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;
 constexpr uint32_t kSmall = 10;
 
 struct Program {
@@ -50,10 +50,11 @@ constexpr Program kSuite[] = {
     {"crcbyte", "CRC a byte at a time through calls", 3010},
     {"matmul16", "16-bit matrix multiply", 4010},
     {"int64", "64-bit integer arithmetic", 16010},
+    {"divide", "run-time division, unaligned records", 8010},
     {"strings", "string and memory routines", 10010},
     {"textfsm", "state machine over text", 6010},
     {"globals", "state machine over global variables", 10010},
-    {"hash", "straight-line SHA-256 rounds", 30010},
+    {"hash", "straight-line SHA-256 rounds", 20010},
     {"bitmap", "byte-level bitmap work", 6010},
 };
 
