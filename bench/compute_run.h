@@ -1,6 +1,6 @@
-// Running samples/compute.elf with a chosen loop count on either engine, in
-// batches of 1000 steps as the run procedure runs them; shared by the CPU
-// benchmarks.
+// Running a guest program (samples/compute.elf as a rule) with a chosen loop
+// count on either engine, in batches of 1000 steps as the run procedure runs
+// them; shared by the CPU benchmarks.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -30,9 +30,11 @@ inline double ThreadCpuSeconds() {
 
 inline std::string ComputeElf() { return std::string(ZOLV_BINARY_DIR) + "/samples/compute.elf"; }
 
-// Loads compute.elf afresh, sets its loop count and runs it to its Exit call.
-inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
-    const std::string elf = ComputeElf();
+// Loads the guest program `elf` afresh, sets its loop count (its
+// `iterations` word) and runs it to its Exit call. ok only when the program
+// ended there with status 0: the suite's programs return 1 when their
+// self-check fails.
+inline ComputeRun RunProgram(const std::string& elf, uint32_t iterations, bool recompiler) {
     uint32_t address = 0, size = 0;
     if (!GuestSymbol(elf.c_str(), "iterations", &address, &size) || size != 4) return {false, 0, 0, 0, 0};
     if (!GuestLoad(elf.c_str()) || uint64_t(address) + 4 > MAIN_RAM_SIZE) return {false, 0, 0, 0, 0};
@@ -51,7 +53,14 @@ inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
     const double cpuTook = ThreadCpuSeconds() - cpuStart;
     const uint64_t counted = cycles >= 0 ? CycleCounterRead(cycles) : 0;
     if (cycles >= 0) close(cycles);
-    const ComputeRun r{true, MipsCpu.instructionCount, took.count(), cpuTook, counted};
+    // Exit is kernel call 4 (v1), its status main's result (a0).
+    const bool exited = (MipsCpu.gpr[3].lo & 0xFF) == 4 && (MipsCpu.gpr[4].lo & 0xFF) == 0;
+    const ComputeRun r{exited, MipsCpu.instructionCount, took.count(), cpuTook, counted};
     GuestUnload();
     return r;
+}
+
+// compute.elf, the CPU benchmarks' usual workload.
+inline ComputeRun RunCompute(uint32_t iterations, bool recompiler) {
+    return RunProgram(ComputeElf(), iterations, recompiler);
 }

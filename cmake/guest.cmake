@@ -2,7 +2,8 @@
 # ELF executables that the emulator can run.
 #
 #   zolv_guest_program(NAME <name> SOURCES <file>... [OUTPUT_DIR <dir>] [STOPS_ON_PURPOSE]
-#                      [COMPILER_DEFAULTS] [DEFAULT_LINK] [EXTRA_FLAGS <flag>...])
+#                      [COMPILER_DEFAULTS] [DEFAULT_LINK] [EXTRA_FLAGS <flag>...]
+#                      [DEPENDS <file>...])
 #
 # produces <dir>/<name>.elf (default: the current binary dir), linked with the
 # start-up file and runtime of samples/, and a target guest_<name> that is part
@@ -16,7 +17,8 @@
 # instead of samples/guest.ld: code at 0x00400000, after the ABI-flags and
 # register-info segments, which come first in the program headers.
 # EXTRA_FLAGS come after the others, so they may override them (-g -O0 for a
-# program to debug).
+# program to debug). DEPENDS names further files (headers outside samples/)
+# the sources include.
 
 find_program(ZOLV_MIPS_CC mipsel-linux-gnu-gcc)
 
@@ -31,7 +33,7 @@ set(ZOLV_GUEST_CFLAGS ${ZOLV_GUEST_BASE_CFLAGS} -mno-check-zero-division -mno-br
 file(GLOB ZOLV_GUEST_HEADERS CONFIGURE_DEPENDS ${ZOLV_GUEST_DIR}/*.h)
 
 function(zolv_guest_program)
-  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS;DEFAULT_LINK" "NAME;OUTPUT_DIR" "SOURCES;EXTRA_FLAGS" ${ARGN})
+  cmake_parse_arguments(G "STOPS_ON_PURPOSE;COMPILER_DEFAULTS;DEFAULT_LINK" "NAME;OUTPUT_DIR" "SOURCES;EXTRA_FLAGS;DEPENDS" ${ARGN})
   if(NOT ZOLV_MIPS_CC)
     message(WARNING "mipsel-linux-gnu-gcc not found: guest program ${G_NAME} is not built")
     return()
@@ -61,7 +63,7 @@ function(zolv_guest_program)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUTPUT_DIR}
     COMMAND ${ZOLV_MIPS_CC} ${flags} -I${ZOLV_GUEST_DIR}
             ${link} -o ${out} ${srcs}
-    DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_HEADERS}
+    DEPENDS ${srcs} ${ZOLV_GUEST_DIR}/guest.ld ${ZOLV_GUEST_HEADERS} ${G_DEPENDS}
     COMMENT "Building guest program ${G_NAME}.elf"
     VERBATIM)
   add_custom_target(guest_${G_NAME} ALL DEPENDS ${out})

@@ -20,6 +20,7 @@
 #include "shell/zolv_config.h"
 #include "shell/zolv_gdb.h"
 #include "shell/zolv_pause_line.h"
+#include "shell/zolv_perf_map.h"
 #include "shell/zolv_signals.h"
 #include "shell/zolv_unattended.h"
 
@@ -112,6 +113,7 @@ void taGUI_ZolvInitProc() {
     case 10:
         resetCpu();
         MipsCpuPrefetchOpcode();
+        if (zolvPerfMap) ZolvPerfMapStart(ElfToExecute, ZolvPerfMapPath());
         break;
     case 11:
         ZolvGUI.IdleProc = taGUI_ZolvProc;
@@ -184,7 +186,10 @@ void taGUI_ZolvEndingProc() {
                  static_cast<unsigned long long>(MipsCpu.pc), static_cast<long long>(MipsCpu.instructionCount));
         Services.log(line);
         break;
-    case 2: ElfCloseFile(); break;
+    case 2:
+        ZolvPerfMapStop();
+        ElfCloseFile();
+        break;
     case 4: FreeAllMemory(); break;   // the decoded program goes with it
     case 5: GSclose(); break;
     case 6: SDL_Delay(zolvShutdownPauseMs); break;

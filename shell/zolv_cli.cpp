@@ -20,6 +20,8 @@ static const char* const kUsage =
     "                             (the default where it is built)\n"
     "  --gdb PORT                 wait for gdb on 127.0.0.1:PORT before the first\n"
     "                             instruction, and let it debug the guest (0: off)\n"
+    "  --perf-map                 write /tmp/perf-PID.map, naming each translated block\n"
+    "                             by its guest pc and function, for perf report\n"
     "  --check                    list the code words the interpreter would not execute;\n"
     "                             runs nothing\n"
     "  --help                     show this text\n"
@@ -88,7 +90,7 @@ namespace {
 
 enum class OptionKind : uint8_t { Flag, Number, Text, Dump };
 enum class OptionId : uint8_t {
-    Headless, MaxInstructions, MaxFrames, Snapshot, DumpRegisters, DumpMemory, Cpu, Gdb, Check, Help, Version
+    Headless, MaxInstructions, MaxFrames, Snapshot, DumpRegisters, DumpMemory, Cpu, Gdb, PerfMap, Check, Help, Version
 };
 
 struct OptionRow {
@@ -106,6 +108,7 @@ constexpr OptionRow kOptions[] = {
     {"dump-memory", OptionId::DumpMemory, OptionKind::Dump},
     {"cpu", OptionId::Cpu, OptionKind::Text},
     {"gdb", OptionId::Gdb, OptionKind::Number},
+    {"perf-map", OptionId::PerfMap, OptionKind::Flag},
     {"check", OptionId::Check, OptionKind::Flag},
     {"help", OptionId::Help, OptionKind::Flag},
     {"version", OptionId::Version, OptionKind::Flag},
@@ -205,6 +208,7 @@ ZolvCliResult ZolvParseCommandLine(int argc, const char* const* argv, ZolvOption
             options.hasGdb = true;
             options.gdbPort = uint16_t(number);
             break;
+        case OptionId::PerfMap: options.perfMap = true; break;
         case OptionId::Check: options.check = true; break;
         case OptionId::Help: help = true; break;
         case OptionId::Version: version = true; break;
@@ -221,7 +225,7 @@ ZolvCliResult ZolvParseCommandLine(int argc, const char* const* argv, ZolvOption
     }
     // The check runs nothing, so anything that shapes a run would be ignored
     // silently; say so instead.
-    if (options.check && (options.headless || options.hasMaxInstructions || options.hasMaxFrames || options.hasCpu || options.hasGdb ||
+    if (options.check && (options.headless || options.hasMaxInstructions || options.hasMaxFrames || options.hasCpu || options.hasGdb || options.perfMap ||
                           !options.snapshotPath.empty() || options.dumpRegisters ||
                           !options.memoryDumps.empty()))
         return fail("'--check' runs nothing and takes no run options");

@@ -27,6 +27,7 @@ struct ZolvOptions {
     uint8_t cpu = 0;                // ZOLV_CPU_INTERPRETER or ZOLV_CPU_RECOMPILER
     bool hasGdb = false;            // --gdb given: overrides "General:GdbPort"
     uint16_t gdbPort = 0;           // 0: no debugger stub
+    bool perfMap = false;           // --perf-map: also turns "General:PerfMap" on
     bool any = false;               // something at all was given
 };
 

@@ -11,6 +11,7 @@ char ElfToExecute[ELF_PATH_SIZE];
 uint8_t ElfPathRefused = 0;
 uint32_t zolvFrameRate = 0;
 int32_t zolvGdbPortSetting = 0;
+uint8_t zolvPerfMap = 0;
 uint8_t zolvCpuEngine = JitBuilt() ? ZOLV_CPU_RECOMPILER : ZOLV_CPU_INTERPRETER;
 
 bool ZolvCpuEngineByName(const char* name, uint8_t& engine) {
@@ -123,6 +124,7 @@ int ZolvLoadConfig() {
     configCpu(iniparser_getstring(dict, "General:Cpu", nullptr));
     zolvFrameRate = configFrameRate(dict);
     zolvGdbPortSetting = configGdbPort(dict);
+    zolvPerfMap = configInt(dict, "General:PerfMap", 0) != 0;
 
     iniparser_freedict(dict);
     return 1;

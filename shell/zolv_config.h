@@ -17,6 +17,10 @@ extern uint8_t zolvCpuEngine;
 bool ZolvCpuEngineByName(const char* name, uint8_t& engine);
 const char* ZolvCpuEngineName(uint8_t engine);
 
+// "General:PerfMap" (non-zero) or --perf-map: the recompiler's blocks are
+// named in /tmp/perf-PID.map (shell/zolv_perf_map.h). Off by default.
+extern uint8_t zolvPerfMap;
+
 // "Video:FrameRate": vertical blanks per second at most in a windowed run a
 // user watches, 0 (absent, negative or not a number) for no limit, at most
 // ZOLV_FRAME_RATE_MAX.

@@ -73,6 +73,7 @@ void ZolvCommandLineAfterConfig(int configResult) {
     }
     if (!zolvOptions.elfPath.empty()) ZolvSetElfPath(zolvOptions.elfPath.c_str());
     if (zolvOptions.hasCpu) zolvCpuEngine = zolvOptions.cpu;
+    if (zolvOptions.perfMap) zolvPerfMap = 1;
 }
 
 bool ZolvStartDebugger() {

@@ -30,6 +30,14 @@ void JitFlush();
 // translated, in the block's countdown.
 constexpr uint32_t JIT_COUNTDOWN_SIGHTINGS = 4;
 
+// Told of every block as it is added: the guest pc it starts at and where
+// its host code lies (the block's cold paths included), so that a tool can
+// name translated code; the shell's perf map fills it in. Null: nobody is
+// told. It runs while the recompiler builds, so it must not step the guest
+// nor call into the recompiler.
+using JitBlockListener = void (*)(uint64_t guestPc, const uint8_t* host, uint64_t length);
+extern JitBlockListener JitBlockAdded;
+
 // Counters since the process started, for the benchmarks and tests.
 struct JitStats {
     uint64_t blocksCompiled;

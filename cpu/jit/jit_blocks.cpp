@@ -6,6 +6,8 @@
 #include "cpu/jit/jit_internal.h"
 #include "memory/code_watch.h"
 
+JitBlockListener JitBlockAdded = nullptr;
+
 namespace jit {
 
 Table table;
@@ -163,6 +165,11 @@ int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOve
         blocksOfPage[p].push_back(id);
     }
     ++stats.blocksCompiled;
+    // The block's code was emitted just before: it ends at the cursor.
+    if (JitBlockAdded) {
+        const uint8_t* end = cacheCursor();
+        JitBlockAdded(startPc, entry, end > entry ? uint64_t(end - entry) : 0);
+    }
     return id;
 }
 

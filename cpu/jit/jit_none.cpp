@@ -2,6 +2,8 @@
 // interpreter's.
 #include "cpu/jit/jit.h"
 
+JitBlockListener JitBlockAdded = nullptr;
+
 bool JitBuilt() { return false; }
 
 void JitRunSteps(uint32_t steps, void (*interpreterStep)()) {

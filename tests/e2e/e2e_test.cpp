@@ -773,3 +773,42 @@ TEST_F(E2E, ADmaCompletionHandlerRunsOnceAndHandsTheProgramBack) {
         EXPECT_TRUE(started) << r.out;
     }
 }
+
+namespace {
+
+// --perf-map, or General:PerfMap in zolv.ini, leaves /tmp/perf-PID.map
+// behind with the recompiler's blocks named after the guest's functions.
+class E2EPerfMap : public E2E {};
+
+TEST_F(E2EPerfMap, ARunNamesItsBlocksAfterTheGuestsFunctions) {
+    const std::string elf = sample("control");
+    REQUIRE_GUEST(elf);
+    struct Case { const char* what; const char* ini; bool option; };
+    const Case cases[] = {{"the option", nullptr, true}, {"the key", "[General]\nPerfMap = 1\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(file("zolv.ini").c_str());
+        if (c.ini) writeIni(c.ini);
+        // exec keeps the shell's process id, which names the map.
+        std::string cmd = "cd " + quote(dir) + " && echo $$ >pid && exec env -u DISPLAY -u SDL_VIDEODRIVER " +
+                          quote(kZolv) + " --headless --cpu recompiler" + (c.option ? " --perf-map " : " ") +
+                          quote(elf) + " >zolv.out 2>zolv.err </dev/null";
+        const int raw = system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        if (WEXITSTATUS(raw) == 1 && slurp(file("zolv.err")).find("no recompiler") != std::string::npos)
+            GTEST_SKIP() << "this build has no recompiler";
+        const std::string map = "/tmp/perf-" + std::to_string(std::stol(slurp(file("pid")))) + ".map";
+        const std::vector<std::string> entries = lines(slurp(map));
+        unlink(map.c_str());
+        EXPECT_GT(entries.size(), 10u) << slurp(file("zolv.err"));
+        size_t fib = 0;
+        for (const std::string& l : entries) {
+            EXPECT_TRUE(std::regex_match(l, std::regex("[0-9a-f]+ [0-9a-f]+ zolv:[0-9a-f]{8}( \\S+\\+0x[0-9a-f]+)?")))
+                << l;
+            if (l.find(" fib+0x") != std::string::npos) ++fib;
+        }
+        EXPECT_GT(fib, 0u) << "no block named after control.c's fib";
+    }
+}
+
+}  // namespace

@@ -177,3 +177,17 @@ TEST(CliParse, CpuChoosesTheEngine) {
         EXPECT_NE(r.err.find("no recompiler"), std::string::npos);
     }
 }
+
+// --perf-map is a flag; like every run option it is refused with --check.
+TEST(CliParse, PerfMapIsARunFlag) {
+    const Parsed on = parse({"--perf-map", "a.elf"});
+    EXPECT_EQ(on.result, ZolvCliResult::Run) << on.err;
+    EXPECT_TRUE(on.options.perfMap);
+    EXPECT_FALSE(parse({"a.elf"}).options.perfMap);
+    const Parsed valued = parse({"--perf-map=1", "a.elf"});
+    EXPECT_EQ(valued.result, ZolvCliResult::Error);
+    EXPECT_NE(valued.err.find("takes no value"), std::string::npos) << valued.err;
+    const Parsed check = parse({"--check", "--perf-map", "a.elf"});
+    EXPECT_EQ(check.result, ZolvCliResult::Error);
+    EXPECT_NE(check.err.find("--check"), std::string::npos) << check.err;
+}

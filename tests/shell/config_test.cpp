@@ -209,6 +209,25 @@ TEST_F(ConfigTest, CpuKeyChoosesTheEngine) {
     zolvCpuEngine = builtDefault;
 }
 
+// General:PerfMap: any non-zero number turns the perf map on.
+TEST_F(ConfigTest, PerfMapKey) {
+    struct Case { const char* what; const char* ini; uint8_t want; };
+    const Case cases[] = {
+        {"absent: off", "[General]\nElf = a.elf\n", 0},
+        {"1", "[General]\nPerfMap = 1\n", 1},
+        {"any non-zero number", "[general]\nperfmap = 256\n", 1},
+        {"0", "[General]\nPerfMap = 0\n", 0},
+        {"not a number reads as 0", "[General]\nPerfMap = yes\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zolvPerfMap = 7;
+        loadExpectingWarning(c.ini, nullptr);
+        EXPECT_EQ(zolvPerfMap, c.want);
+    }
+    zolvPerfMap = 0;
+}
+
 // Video:FrameRate: negative values mean no limit and absurd ones are cut to
 // the maximum, each said on standard error.
 TEST_F(ConfigTest, FrameRateKey) {

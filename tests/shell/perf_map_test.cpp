@@ -1,0 +1,87 @@
+// The perf map names every translated block by guest pc and function.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+#include "cpu/jit/jit.h"
+#include "cpu/r5900.h"
+#include "shell/zolv_perf_map.h"
+#include "support/guest_runner.h"
+
+namespace {
+
+std::string line(const std::vector<ElfFunctionSymbol>& symbols, uint64_t pc) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    ZolvPerfMapWriteLine(f, symbols, pc, reinterpret_cast<const uint8_t*>(uintptr_t(0x7f12a4001000)), 0x1c0);
+    fclose(f);
+    std::string s(text, size);
+    free(text);
+    return s;
+}
+
+// Within a function, at its start, past its end and before the first.
+TEST(PerfMap, LinesNameTheFunctionAndTheOffset) {
+    const std::vector<ElfFunctionSymbol> symbols = {{0x00100000, 0x20, "_start"}, {0x00100400, 0x100, "main"}};
+    struct Case { uint64_t pc; const char* want; };
+    const Case cases[] = {
+        {0x00100440, "7f12a4001000 1c0 zolv:00100440 main+0x40\n"},
+        {0x00100400, "7f12a4001000 1c0 zolv:00100400 main+0x0\n"},
+        {0x00100500, "7f12a4001000 1c0 zolv:00100500\n"},
+        {0x000FFFFC, "7f12a4001000 1c0 zolv:000ffffc\n"},
+        {0x100100400ull, "7f12a4001000 1c0 zolv:100100400\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pc);
+        EXPECT_EQ(line(symbols, c.pc), c.want);
+    }
+    EXPECT_EQ(line({}, 0x00100440), "7f12a4001000 1c0 zolv:00100440\n");
+}
+
+// A run of a guest with the map on: one well-formed line per block built,
+// and the guest's own functions among the names.
+TEST(PerfMap, ARunNamesItsBlocksByGuestFunction) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    const std::string elf = std::string(ZOLV_BINARY_DIR) + "/samples/control.elf";
+    const std::string map = testing::TempDir() + "perf_map_test_" + std::to_string(long(getpid())) + ".map";
+    ASSERT_TRUE(GuestLoad(elf.c_str()));
+    ASSERT_TRUE(ZolvPerfMapStart(elf.c_str(), map));
+    const uint64_t before = JitGetStats().blocksCompiled;
+    for (int turn = 0; turn < 2000 && MipsCpu.runMode == 0; ++turn) JitRunSteps(1000, MipsUpdateCpu);
+    const uint64_t built = JitGetStats().blocksCompiled - before;
+    ZolvPerfMapStop();
+    GuestUnload();
+    EXPECT_EQ(JitBlockAdded, nullptr);
+
+    std::ifstream in(map);
+    const std::regex form("([0-9a-f]+) ([0-9a-f]+) zolv:([0-9a-f]{8})( [A-Za-z_.0-9]+\\+0x[0-9a-f]+)?");
+    std::string text;
+    uint64_t lines = 0;
+    bool fib = false, main = false;
+    while (std::getline(in, text)) {
+        ++lines;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, form)) << text;
+        EXPECT_GT(std::stoull(m[2].str(), nullptr, 16), 0u) << text;
+        fib = fib || text.find(" fib+0x") != std::string::npos;
+        main = main || text.find(" main+0x") != std::string::npos;
+    }
+    unlink(map.c_str());
+    EXPECT_EQ(lines, built);
+    EXPECT_GT(lines, 10u);
+    EXPECT_TRUE(fib) << "no block named after control.c's fib";
+    EXPECT_TRUE(main);
+}
+
+// A map that cannot be created is said, and nothing is reported.
+TEST(PerfMap, AnUnwritableMapIsRefused) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ZolvPerfMapStart(nullptr, "/nonexistent-dir/perf.map"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the perf map"), std::string::npos);
+    EXPECT_EQ(JitBlockAdded, nullptr);
+}
+
+}  // namespace
