@@ -7,7 +7,7 @@
 #include <cstdint>
 #include "memory/r5900_memory.h"
 
-constexpr uint32_t CODE_WATCH_PAGE_BITS = 8;   // 256-byte pages
+constexpr uint32_t CODE_WATCH_PAGE_BITS = 5;   // 32-byte pages
 constexpr uint32_t CODE_WATCH_PAGES = MAIN_RAM_SIZE >> CODE_WATCH_PAGE_BITS;
 
 // One byte per page, non-zero while a store starting on the page may touch
