@@ -34,6 +34,7 @@ struct Runtime {
     uint64_t stepsLeft;
     uint64_t pauseStepPc;
     uint64_t jumpTarget;      // a register jump's target, kept across its delay slot
+    uint64_t executorCalls;   // counted by translated code (JitStats)
 };
 extern Runtime rt;
 extern JitStats stats;

@@ -26,6 +26,7 @@ struct Outcome {
     std::vector<uint8_t> ram;
     std::string out;
     uint64_t interpretedSteps;   // of those steps, how many the recompiler left to the stepper
+    uint64_t executorCalls;      // executors translated code called
 };
 
 // Runs `steps` steps on one engine from `cpu` and `ram`, with standard
@@ -45,6 +46,7 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     }
     MipsCpuClearPause();
     const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
+    const uint64_t callsBefore = JitGetStats().executorCalls;
     const std::string printed = StepsPrinting(recompiler, steps);
     Outcome o;
     std::memcpy(&o.cpu, &MipsCpu, sizeof MipsCpu);
@@ -52,6 +54,7 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     o.ram.assign(MipsMemory + kProgram, MipsMemory + kProgram + kWindow);
     o.out = printed;
     o.interpretedSteps = JitGetStats().interpretedSteps - interpretedBefore;
+    o.executorCalls = JitGetStats().executorCalls - callsBefore;
     return o;
 }
 
@@ -83,6 +86,9 @@ struct EdgeCase {
     uint32_t runs = 1;
     // Steps the last of those runs may leave to the stepper (-1: any).
     int64_t interpretedAtLast = -1;
+    // Executors the last run's translated code may call (-1: any): 0 where
+    // every word is translated.
+    int64_t executorCallsAtLast = -1;
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
@@ -647,6 +653,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
             }
             if (run == c.runs && c.interpretedAtLast >= 0) {
                 EXPECT_EQ(recompiled.interpretedSteps, uint64_t(c.interpretedAtLast));
+            }
+            if (run == c.runs && c.executorCallsAtLast >= 0) {
+                EXPECT_EQ(recompiled.executorCalls, uint64_t(c.executorCallsAtLast));
             }
             expectSame(recompiled, interpreted);
         }
