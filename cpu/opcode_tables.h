@@ -187,6 +187,22 @@ enum class Translation : uint8_t {
     JAL,
     JR,
     JALR,
+    NOR,
+    DADD,
+    DSUB,
+    DADDI,
+    ADDI,
+    DSRA,
+    DSLLV,
+    DSRAV,
+    MTHI,
+    MTLO,
+    BGTZL,
+    SYNC,
+    PREF,
+    CACHE,
+    MFC1,
+    MTC1,
     Count
 };
 

@@ -62,6 +62,8 @@ constexpr int32_t OFF_RUNMODE = int32_t(offsetof(MipsCpuRecord, runMode));
 constexpr int32_t OFF_OPCODE = int32_t(offsetof(MipsCpuRecord, opcode));
 constexpr int32_t OFF_CURRENT = int32_t(offsetof(MipsCpuRecord, currentDecoded));
 constexpr int32_t gprOffset(uint32_t r, bool upper = false) { return OFF_GPR + int32_t(16 * r) + (upper ? 8 : 0); }
+constexpr int32_t OFF_FPR = int32_t(offsetof(MipsCpuRecord, fpr));
+constexpr int32_t fprOffset(uint32_t f) { return OFF_FPR + int32_t(16 * f); }
 
 // ---- code cache (jit_cache.cpp) ----
 // One block of memory in two views: the emitter writes the one it is handed

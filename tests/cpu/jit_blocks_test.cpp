@@ -95,6 +95,10 @@ constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNE
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
 constexpr uint32_t SD = 63, SLTI = 10, SLTIU = 11, SLL = 0, SLT = 42, SLTU = 43, MFHI = 16, MULTU = 25;
 constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62;
+constexpr uint32_t NOR = 39, DADD = 44, DSUB = 46, DADDI = 24, ADDI = 8, DSRA = 59, DSRAV = 23, MTHI = 17, MTLO = 19;
+constexpr uint32_t BGTZL = 23, BLEZL = 22, BEQL = 20, BLTZL = 2, BGEZL = 3;
+constexpr uint32_t COP1 = 17, MFC1 = 0, MTC1 = 4, SYNCW = 15;
+constexpr uint32_t Cop1(uint32_t fmt, uint32_t rt, uint32_t fs) { return (COP1 << 26) | (fmt << 21) | (rt << 16) | (fs << 11); }
 constexpr uint64_t kWrapped = 0xFFFFFFFF80000000ull;   // 0x7FFFFFFF + 1 as a 32-bit sum
 constexpr uint32_t kRepeatRuns = JIT_COUNTDOWN_SIGHTINGS + 2;   // enough for a batch end to run translated
 constexpr uint32_t BREAKW = 0x0000000D;
@@ -150,6 +154,80 @@ class JitBlockEdges : public CpuTest {};
 TEST_F(JitBlockEdges, BothEnginesAgree) {
     if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
     const std::vector<EdgeCase> cases = {
+        {"NOR and the 64-bit forms on upper words not uniform, loose and sign-extended, r0 as destination",
+         kProgram,
+         {// r1 = 0x123456789ABCDEF0, r3 = 0x0000000080000000, r15 = 0xFFFFFFFF80000005 (narrow)
+          I(LUI, 0, 1, 0x1234), I(ORI, 1, 1, 0x5678), R(DSLL32, 0, 1, 1, 0), I(LUI, 0, 2, 0x9ABC),
+          I(ORI, 2, 2, 0xDEF0), R(DSLL32, 0, 2, 2, 0), R(DSRL32, 0, 2, 2, 0), R(OR, 1, 2, 1), I(LUI, 0, 3, 0x8000),
+          R(DSLL32, 0, 3, 3, 0), R(DSRL32, 0, 3, 3, 0), R(ADDU, 3, 0, 15), I(ADDIU, 15, 15, 5),
+          R(NOR, 1, 3, 4), R(NOR, 3, 0, 5), R(NOR, 1, 1, 0), R(NOR, 15, 15, 16), R(NOR, 15, 3, 17), R(NOR, 0, 0, 18),
+          R(DADD, 1, 3, 6), R(DSUB, 3, 1, 7), I(DADDI, 1, 8, 0xFFFB), R(DSRA, 0, 1, 9, 4), R(DSRA, 0, 15, 19, 31),
+          I(ADDIU, 0, 11, 36), R(DSLLV, 11, 1, 10), R(DSRAV, 11, 1, 12), R(DSRAV, 11, 15, 20), R(DADD, 0, 0, 0),
+          R(MTHI, 1, 0, 0), R(MTLO, 15, 0, 0), R(MFHI, 0, 0, 13), R(MFLO, 0, 0, 14), R(MTHI, 0, 0, 0),
+          R(MFHI, 0, 0, 21), I(ADDI, 15, 22, 0xFFFF), I(ADDI, 15, 0, 1), I(ADDI, 1, 23, 1), R(NOR, 22, 22, 24),
+          Cop1(MTC1, 1, 5), Cop1(MFC1, 25, 5), R(SYNCW, 0, 0, 0), Jump(J, kProgram + 52), NOPW},
+         300,
+         [](const Outcome& o) {
+             const uint64_t r1 = 0x123456789ABCDEF0ull, r3 = 0x80000000ull, r15 = 0xFFFFFFFF80000005ull;
+             EXPECT_EQ(o.cpu.gpr[4].lo, ~(r1 | r3));
+             EXPECT_EQ(o.cpu.gpr[5].lo, ~r3);
+             EXPECT_EQ(o.cpu.gpr[0].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[16].lo, ~r15);
+             EXPECT_EQ(o.cpu.gpr[17].lo, ~(r15 | r3));
+             EXPECT_EQ(o.cpu.gpr[18].lo, ~0ull);
+             EXPECT_EQ(o.cpu.gpr[6].lo, r1 + r3);
+             EXPECT_EQ(o.cpu.gpr[7].lo, r3 - r1);
+             EXPECT_EQ(o.cpu.gpr[8].lo, r1 - 5);
+             EXPECT_EQ(o.cpu.gpr[9].lo, uint64_t(int64_t(r1) >> 4));
+             EXPECT_EQ(o.cpu.gpr[19].lo, ~0ull);
+             EXPECT_EQ(o.cpu.gpr[10].lo, r1 << 36);
+             EXPECT_EQ(o.cpu.gpr[12].lo, uint64_t(int64_t(r1) >> 36));
+             EXPECT_EQ(o.cpu.gpr[20].lo, ~0ull);
+             EXPECT_EQ(o.cpu.gpr[13].lo, r1);
+             EXPECT_EQ(o.cpu.gpr[14].lo, r15);
+             EXPECT_EQ(o.cpu.gpr[GPR_LO].lo, r15);
+             EXPECT_EQ(o.cpu.gpr[21].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[22].lo, r15 - 1);   // ADDI's immediate sign-extended
+             EXPECT_EQ(o.cpu.gpr[23].lo, 0u);        // r1 fails the word test
+             EXPECT_EQ(o.cpu.gpr[24].lo, ~(r15 - 1));
+             EXPECT_EQ(o.cpu.fpr[5].lo, 0x9ABCDEF0ull);
+             EXPECT_EQ(o.cpu.gpr[25].lo, 0xFFFFFFFF9ABCDEF0ull);
+         },
+         kRepeatRuns, -1, 0},
+        {"likely branches taken and not taken in loops: the slot runs only when taken",
+         kProgram,
+         {I(ADDIU, 0, 1, 5), I(ADDIU, 1, 1, 0xFFFF), I(BGTZL, 1, 0, Off(kProgram + 8, kProgram + 4)),
+          I(ADDIU, 2, 2, 1), I(ADDIU, 0, 4, 3), I(ADDIU, 4, 4, 0xFFFF), Regimm(BGEZL, 4, Off(kProgram + 24, kProgram + 20)),
+          I(ADDIU, 5, 5, 1), I(ADDIU, 3, 3, 1), Jump(J, kProgram), NOPW},
+         440,
+         [](const Outcome& o) {
+             // 22 steps a pass. BGTZL is taken four times a pass, its slot
+             // with it; BGEZL (r4 = 2, 1, 0, -1) three times.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 20u);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 80u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 60u);
+         },
+         kRepeatRuns, -1, 0},
+        {"likely branches on 64-bit values whose low word alone would say otherwise",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), R(DSLL32, 0, 1, 1, 0), I(LUI, 0, 6, 0x8000), R(DSLL32, 0, 6, 6, 0),
+          R(DSRL32, 0, 6, 6, 0), I(BGTZL, 1, 0, Off(kProgram + 20, kProgram + 32)), I(ADDIU, 2, 2, 1),
+          I(ADDIU, 7, 7, 1), I(BLEZL, 6, 0, Off(kProgram + 32, kProgram + 40)), I(ADDIU, 8, 8, 1),
+          Regimm(BLTZL, 6, Off(kProgram + 40, kProgram + 48)), I(ADDIU, 9, 9, 1),
+          I(BEQL, 1, 0, Off(kProgram + 48, kProgram + 56)), I(ADDIU, 10, 10, 1), I(ADDIU, 3, 3, 1),
+          Jump(J, kProgram), NOPW},
+         330,
+         [](const Outcome& o) {
+             // r1 = 1 << 32 is positive, r6 = 0x80000000 too; r1 is not r0.
+             // 11 steps a pass.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 30u);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 30u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[8].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[10].lo, 0u);
+         },
+         kRepeatRuns, -1, 0},
         {"a block ending at the budget: 12 straight words, 5 steps left",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
