@@ -203,6 +203,18 @@ enum class Translation : uint8_t {
     CACHE,
     MFC1,
     MTC1,
+    TGE,
+    TGEU,
+    TLT,
+    TLTU,
+    TEQ,
+    TNE,
+    TGEI,
+    TGEIU,
+    TLTI,
+    TLTIU,
+    TEQI,
+    TNEI,
     Count
 };
 

@@ -253,6 +253,7 @@ EmitFn nativeEmitter(const Insn& insn) {
         EmitterTable t{};
         addAluEmitters(t);
         addMemoryEmitters(t);
+        addTrapEmitters(t);
         return t;
     }();
     return byRow[size_t(rowOf(insn).translation)];

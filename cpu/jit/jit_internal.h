@@ -348,9 +348,10 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last);
 void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
                   const RegCache& atBranch, uint64_t dirtyMask);
 
-// The ALU, memory and branch groups.
+// The ALU, memory, trap and branch groups.
 void addAluEmitters(EmitterTable& table);
 void addMemoryEmitters(EmitterTable& table);
+void addTrapEmitters(EmitterTable& table);
 struct BranchInfo;
 // How the recompiler takes the instruction's branch, or null when it is none it translates.
 const BranchInfo* branchInfo(const Insn& insn);

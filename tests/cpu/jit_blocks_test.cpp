@@ -96,8 +96,12 @@ constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37
 constexpr uint32_t SD = 63, SLTI = 10, SLTIU = 11, SLL = 0, SLT = 42, SLTU = 43, MFHI = 16, MULTU = 25;
 constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62;
 constexpr uint32_t NOR = 39, DADD = 44, DSUB = 46, DADDI = 24, ADDI = 8, DSRA = 59, DSRAV = 23, MTHI = 17, MTLO = 19;
-constexpr uint32_t BGTZL = 23, BLEZL = 22, BEQL = 20, BLTZL = 2, BGEZL = 3;
+constexpr uint32_t DIV = 26, DIVU = 27, BGTZL = 23, BLEZL = 22, BEQL = 20;
+constexpr uint32_t TGE = 48, TGEU = 49, TLT = 50, TLTU = 51, TEQ = 52, TNE = 54;
+constexpr uint32_t TGEI = 8, TGEIU = 9, TLTI = 10, TLTIU = 11, TEQI = 12, TNEI = 14, BLTZL = 2, BGEZL = 3;
 constexpr uint32_t COP1 = 17, MFC1 = 0, MTC1 = 4, SYNCW = 15;
+// The division check a compiler puts after DIV: TEQ rt, r0 with code 7.
+constexpr uint32_t DivCheck(uint32_t rt) { return R(TEQ, rt, 0, 0, 7); }
 constexpr uint32_t Cop1(uint32_t fmt, uint32_t rt, uint32_t fs) { return (COP1 << 26) | (fmt << 21) | (rt << 16) | (fs << 11); }
 constexpr uint64_t kWrapped = 0xFFFFFFFF80000000ull;   // 0x7FFFFFFF + 1 as a 32-bit sum
 constexpr uint32_t kRepeatRuns = JIT_COUNTDOWN_SIGHTINGS + 2;   // enough for a batch end to run translated
@@ -147,6 +151,28 @@ EdgeCase countedLoop(uint32_t passes, const char* what) {
                 EXPECT_EQ(o.cpu.gpr[3].lo, passes);
                 EXPECT_EQ(o.cpu.gpr[4].lo, 3u * passes);
             }};
+}
+
+// A trap whose condition holds (r1 = -1, r2 = 1 at hand) after three passes
+// of a loop that does not reach it: it pauses on itself, as the only
+// executor translated code calls.
+EdgeCase trapTaken(uint32_t trap, const char* what) {
+    return {what,
+            kProgram,
+            {I(ADDIU, 0, 1, 0xFFFF), I(ADDIU, 0, 2, 1), I(ADDIU, 3, 3, 1), I(SLTI, 3, 4, 3),
+             I(BNE, 4, 0, Off(kProgram + 16, kProgram + 8)), NOPW, trap, I(ADDIU, 5, 5, 1), Jump(J, kProgram), NOPW},
+            200,
+            [](const Outcome& o) {
+                EXPECT_EQ(o.cpu.runMode, 1);
+                EXPECT_EQ(o.pause.kind, PauseKind::Trap);
+                EXPECT_EQ(o.pause.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.gpr[3].lo, 3u);
+                EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+            },
+            kRepeatRuns,
+            -1,
+            1};
 }
 
 class JitBlockEdges : public CpuTest {};
@@ -228,6 +254,63 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[10].lo, 0u);
          },
          kRepeatRuns, -1, 0},
+        {"division checks not taken in a loop, then a trap taken: pc stays on it",
+         kProgram,
+         {I(ADDIU, 0, 1, 7), I(ADDIU, 0, 2, 3), R(DIV, 1, 2, 0), DivCheck(2), R(MFLO, 0, 0, 3), R(DIVU, 1, 2, 0),
+          DivCheck(2), R(MFHI, 0, 0, 6), I(ADDIU, 4, 4, 1), I(SLTI, 4, 5, 10),
+          I(BNE, 5, 0, Off(kProgram + 40, kProgram + 8)), NOPW, R(TEQ, 4, 4, 0), I(ADDIU, 7, 7, 1),
+          Jump(J, kProgram), NOPW},
+         1000,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, 2u);
+             EXPECT_EQ(o.cpu.gpr[6].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 10u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0u);
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.pause.kind, PauseKind::Trap);
+             EXPECT_EQ(o.pause.pc, kProgram + 48);
+             EXPECT_EQ(o.cpu.pc, kProgram + 48);
+         },
+         kRepeatRuns, -1, 1},
+        {"traps compare all 64 bits: none of these holds, though their low words alone would say so",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), R(DSLL32, 0, 1, 1, 0), I(ADDIU, 0, 2, 1), I(LUI, 0, 6, 0x8000), R(DSLL32, 0, 6, 6, 0),
+          R(DSRL32, 0, 6, 6, 0), R(TLT, 1, 2, 0), R(TLTU, 1, 2, 0), R(TGE, 2, 1, 0), R(TGEU, 2, 1, 0),
+          R(TEQ, 1, 0, 0), R(TNE, 1, 1, 0), R(TLT, 6, 0, 0), R(TGEU, 0, 6, 0), Regimm(TEQI, 1, 0),
+          Regimm(TNEI, 0, 0), Regimm(TLTI, 1, 1), Regimm(TLTIU, 1, 1), Regimm(TGEI, 2, 2), Regimm(TGEIU, 6, 0xFFFF),
+          Regimm(TLTI, 6, 0), Regimm(TEQI, 6, 0x8000), I(ADDIU, 3, 3, 1), Jump(J, kProgram + 24), NOPW},
+         500,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 0);
+             EXPECT_EQ(o.pause.kind, PauseKind::None);
+             EXPECT_GT(o.cpu.gpr[3].lo, 10u);
+         },
+         kRepeatRuns, -1, 0},
+        trapTaken(R(TGE, 2, 1, 0), "TGE taken: 1 >= -1"),
+        trapTaken(R(TGEU, 1, 2, 0), "TGEU taken: all ones >= 1"),
+        trapTaken(R(TLT, 1, 2, 0), "TLT taken: -1 < 1"),
+        trapTaken(R(TLTU, 2, 1, 0), "TLTU taken: 1 < all ones"),
+        trapTaken(R(TEQ, 2, 2, 0), "TEQ taken on one register"),
+        trapTaken(R(TNE, 1, 2, 0), "TNE taken"),
+        trapTaken(Regimm(TGEI, 2, 1), "TGEI taken: 1 >= 1"),
+        trapTaken(Regimm(TGEIU, 1, 0xFFFF), "TGEIU taken: all ones >= the immediate's all ones"),
+        trapTaken(Regimm(TLTI, 1, 0), "TLTI taken: -1 < 0"),
+        trapTaken(Regimm(TLTIU, 2, 0xFFFF), "TLTIU taken: 1 < all ones"),
+        trapTaken(Regimm(TEQI, 1, 0xFFFF), "TEQI taken: -1 == the immediate sign-extended"),
+        trapTaken(Regimm(TNEI, 2, 0), "TNEI taken"),
+        {"a trap taken in a delay slot: the batch ends there, pc back on the branch",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(BEQ, 0, 0, Off(kProgram + 4, kProgram + 16)), Regimm(TGEI, 1, 1), NOPW,
+          I(ADDIU, 5, 5, 1), Jump(J, kProgram + 16), NOPW},
+         100,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.pause.kind, PauseKind::Trap);
+             EXPECT_EQ(o.pause.pc, kProgram + 8);
+             EXPECT_EQ(o.cpu.pc, kProgram + 4);
+             EXPECT_EQ(o.cpu.instructionCount, 3u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+         },
+         kRepeatRuns},
         {"a block ending at the budget: 12 straight words, 5 steps left",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
