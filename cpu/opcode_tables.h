@@ -203,6 +203,8 @@ enum class Translation : uint8_t {
     CACHE,
     MFC1,
     MTC1,
+    LWC1,
+    SWC1,
     TGE,
     TGEU,
     TLT,
@@ -215,6 +217,14 @@ enum class Translation : uint8_t {
     TLTIU,
     TEQI,
     TNEI,
+    LWL,
+    LWR,
+    SWL,
+    SWR,
+    LDL,
+    LDR,
+    SDL,
+    SDR,
     Count
 };
 

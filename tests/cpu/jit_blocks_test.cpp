@@ -100,6 +100,8 @@ constexpr uint32_t DIV = 26, DIVU = 27, BGTZL = 23, BLEZL = 22, BEQL = 20;
 constexpr uint32_t TGE = 48, TGEU = 49, TLT = 50, TLTU = 51, TEQ = 52, TNE = 54;
 constexpr uint32_t TGEI = 8, TGEIU = 9, TLTI = 10, TLTIU = 11, TEQI = 12, TNEI = 14, BLTZL = 2, BGEZL = 3;
 constexpr uint32_t COP1 = 17, MFC1 = 0, MTC1 = 4, SYNCW = 15;
+constexpr uint32_t LWL = 34, LWR = 38, LDL = 26, LDR = 27, SWL = 42, SWR = 46, SDL = 44, SDR = 45;
+constexpr uint32_t LWC1 = 49, SWC1 = 57, LD = 55;
 // The division check a compiler puts after DIV: TEQ rt, r0 with code 7.
 constexpr uint32_t DivCheck(uint32_t rt) { return R(TEQ, rt, 0, 0, 7); }
 constexpr uint32_t Cop1(uint32_t fmt, uint32_t rt, uint32_t fs) { return (COP1 << 26) | (fmt << 21) | (rt << 16) | (fs << 11); }
@@ -173,6 +175,35 @@ EdgeCase trapTaken(uint32_t trap, const char* what) {
             kRepeatRuns,
             -1,
             1};
+}
+
+// r1 = 0x123456780000DEF0, an upper word not uniform, in four words.
+const std::vector<uint32_t> kLooseR1 = {I(LUI, 0, 1, 0x1234), I(ORI, 1, 1, 0x5678), R(DSLL32, 0, 1, 1, 0),
+                                        I(ORI, 1, 1, 0xDEF0)};
+
+// An unaligned access refused (r21 = 0x02000000, just past main RAM's end)
+// after three passes of a loop that does not reach it.
+EdgeCase partRefused(uint32_t access, const char* what) {
+    return {what,
+            kProgram,
+            {I(LUI, 0, 21, 0x0200), I(ADDIU, 0, 2, 7), I(ADDIU, 3, 3, 1), I(SLTI, 3, 4, 3),
+             I(BNE, 4, 0, Off(kProgram + 16, kProgram + 8)), NOPW, access, I(ADDIU, 5, 5, 1), Jump(J, kProgram), NOPW},
+            200,
+            [](const Outcome& o) {
+                EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
+                EXPECT_EQ(o.pause.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.gpr[2].lo, 7u);   // a load merges nothing
+                EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+            },
+            kRepeatRuns,
+            -1,
+            1};
+}
+
+std::vector<uint32_t> joined(std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 class JitBlockEdges : public CpuTest {};
@@ -311,6 +342,83 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
              EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
          },
          kRepeatRuns},
+        {"unaligned loads at every alignment, merging into upper words not uniform, r0 as destination",
+         kProgram,
+         joined(kLooseR1,
+                {// 16 bytes 0x11, 0x22, ... 0xFF, 0x00 at r20 = kProgram + 0x800
+                 I(LUI, 0, 20, 0x0010), I(ORI, 20, 20, 0x800), I(LUI, 0, 9, 0x4433), I(ORI, 9, 9, 0x2211),
+                 I(SW, 20, 9, 0), I(LUI, 0, 9, 0x8877), I(ORI, 9, 9, 0x6655), I(SW, 20, 9, 4), I(LUI, 0, 9, 0xCCBB),
+                 I(ORI, 9, 9, 0xAA99), I(SW, 20, 9, 8), I(LUI, 0, 9, 0x00FF), I(ORI, 9, 9, 0xEEDD), I(SW, 20, 9, 12),
+                 // the loop: each pass starts every destination from r1
+                 R(OR, 1, 0, 2), R(OR, 1, 0, 3), R(OR, 1, 0, 4), R(OR, 1, 0, 5), R(OR, 1, 0, 6), R(OR, 1, 0, 7),
+                 R(OR, 1, 0, 8), R(OR, 1, 0, 9), R(OR, 1, 0, 10), R(OR, 1, 0, 11),
+                 I(LWL, 20, 2, 3), I(LWR, 20, 2, 0), I(LWL, 20, 3, 4), I(LWR, 20, 3, 1), I(LWL, 20, 4, 5),
+                 I(LWR, 20, 4, 2), I(LWL, 20, 5, 6), I(LWR, 20, 5, 3), I(LWR, 20, 6, 1), I(LWL, 20, 7, 2),
+                 I(LDL, 20, 8, 10), I(LDR, 20, 8, 3), I(LDL, 20, 9, 15), I(LDR, 20, 9, 8), I(LDR, 20, 10, 5),
+                 I(LDL, 20, 11, 2), I(LWL, 20, 0, 1), I(LWR, 20, 0, 2), I(LDL, 20, 0, 3), I(LDR, 20, 0, 4),
+                 R(ADDU, 6, 0, 12), R(ADDU, 7, 0, 13), I(LWR, 20, 14, 0), I(LWR, 20, 14, 2), R(ADDU, 14, 0, 15),
+                 I(LWC1, 20, 3, 1), Cop1(MFC1, 16, 3), Jump(J, kProgram + 72), NOPW}),
+         500,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 0x44332211u);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0x55443322u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0x66554433u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0x77665544u);
+             EXPECT_EQ(o.cpu.gpr[6].lo, 0x1234567800443322ull);   // LWR keeps the upper word
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0x332211F0u);             // LWL sign-extends
+             EXPECT_EQ(o.cpu.gpr[8].lo, 0xBBAA998877665544ull);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 0x00FFEEDDCCBBAA99ull);
+             EXPECT_EQ(o.cpu.gpr[0].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[12].lo, 0u);   // r6 fails ADDU's word test
+             EXPECT_EQ(o.cpu.gpr[16].lo, 0x55443322u);
+         },
+         kRepeatRuns, -1, 0},
+        {"unaligned stores at every alignment, r0 stored, the pairs a compiler makes",
+         kProgram,
+         joined(kLooseR1,
+                {I(LUI, 0, 20, 0x0010), I(ORI, 20, 20, 0x800), I(LUI, 0, 2, 0x8877), I(ORI, 2, 2, 0x6655),
+                 I(SWR, 20, 2, 0x41), I(SWL, 20, 2, 0x44), I(SDR, 20, 1, 0x53), I(SDL, 20, 1, 0x5A),
+                 I(SWL, 20, 2, 0x60), I(SWL, 20, 2, 0x65), I(SWL, 20, 2, 0x6A), I(SWL, 20, 2, 0x6F),
+                 I(SWR, 20, 2, 0x70), I(SWR, 20, 2, 0x75), I(SWR, 20, 2, 0x7A), I(SWR, 20, 2, 0x7F),
+                 I(SDL, 20, 1, 0x80), I(SDL, 20, 1, 0x8B), I(SDL, 20, 1, 0x96), I(SDL, 20, 1, 0xA7),
+                 I(SDR, 20, 1, 0xB0), I(SDR, 20, 1, 0xC3), I(SDR, 20, 1, 0xD5), I(SDR, 20, 1, 0xEF),
+                 I(SWL, 20, 0, 0xF1), I(SDR, 20, 0, 0xF9), I(LW, 20, 3, 0x40), I(LW, 20, 4, 0x44), I(LD, 20, 5, 0x50),
+                 I(LD, 20, 6, 0x58), Cop1(MTC1, 2, 7), I(SWC1, 20, 7, 0x101), I(ADDIU, 2, 2, 1), I(ADDIU, 1, 1, 1),
+                 Jump(J, kProgram + 32), NOPW}),
+         8 + 9 * 31,
+         [](const Outcome& o) {
+             // Nine passes of 31 steps. The pairs put the whole register at
+             // 0x841 and 0x853.
+             uint32_t w;
+             std::memcpy(&w, &o.ram[0x841], 4);
+             EXPECT_EQ(w, uint32_t(o.cpu.gpr[2].lo - 1));
+             uint64_t dw;
+             std::memcpy(&dw, &o.ram[0x853], 8);
+             EXPECT_EQ(dw, o.cpu.gpr[1].lo);   // r1 fails ADDIU's word test
+             std::memcpy(&w, &o.ram[0x901], 4);
+             EXPECT_EQ(w, uint32_t(o.cpu.gpr[2].lo - 1));
+         },
+         kRepeatRuns, -1, 0},
+        {"unaligned accesses at the end of main RAM, through the first window and the kernel segment",
+         kProgram,
+         joined(kLooseR1,
+                {I(LUI, 0, 21, 0x0200), I(ADDIU, 21, 21, 0xFFF8), I(LUI, 0, 22, 0x8200), I(ADDIU, 22, 22, 0xFFF8),
+                 I(LUI, 0, 2, 0x8877), I(ORI, 2, 2, 0x6655), I(SD, 21, 1, 0), R(OR, 1, 0, 3),
+                 I(LWL, 21, 3, 7), I(LWR, 21, 3, 4), I(LWR, 21, 4, 5), I(LWL, 22, 5, 6), I(LDL, 21, 6, 7),
+                 I(LDR, 22, 6, 1), I(SWL, 21, 2, 6), I(SWR, 22, 2, 5), I(SDL, 22, 2, 3), I(SDR, 21, 2, 7),
+                 I(LD, 21, 7, 0), I(LW, 22, 8, 4), I(ADDIU, 2, 2, 3), Jump(J, kProgram + 16), NOPW}),
+         4 + 13 * 22,
+         [](const Outcome& o) {
+             // Thirteen passes of 22 steps, each storing r1 at 0x01FFFFF8 first.
+             EXPECT_EQ(o.pause.kind, PauseKind::None);
+             // LDL at b = 7 takes the doubleword whole, LDR at b = 1 keeps its top byte.
+             EXPECT_EQ(o.cpu.gpr[6].lo, 0x12123456780000DEull);
+         },
+         kRepeatRuns, -1, 0},
+        partRefused(I(LWL, 21, 2, 1), "LWL just past main RAM's end: refused, rt as it was"),
+        partRefused(I(LDR, 21, 2, 6), "LDR just past main RAM's end: refused, rt as it was"),
+        partRefused(I(SWR, 21, 2, 2), "SWR just past main RAM's end: refused"),
+        partRefused(I(SDL, 21, 2, 3), "SDL just past main RAM's end: refused"),
         {"a block ending at the budget: 12 straight words, 5 steps left",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
