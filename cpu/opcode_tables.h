@@ -225,6 +225,8 @@ enum class Translation : uint8_t {
     LDR,
     SDL,
     SDR,
+    LQ,
+    SQ,
     Count
 };
 

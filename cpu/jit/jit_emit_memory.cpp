@@ -401,6 +401,55 @@ bool storePart(Ctx& c, const Insn& in, const Where& w) {
     return true;
 }
 
+// LQ and SQ: the aligned quadword holding the address (its low four bits
+// ignored, as the executors ignore them). The cache holds bits 0-63 of rt;
+// bits 64-127 live in the CPU record, which LQ writes and SQ reads directly.
+bool eLQ(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    effectiveAddress(c, d);
+    const uint64_t dirtyBefore = c.regs.dirty, narrowBefore = c.regs.narrow;
+    if (d.rt == 0) {
+        checkPlainRam(c, slow);
+        g.L(join);
+        emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+        return true;
+    }
+    const Xbyak::Reg64 h = dstReg(c, d.rt);
+    checkPlainRam(c, slow);
+    g.and_(ecx, ~15u);
+    g.mov(h, g.qword[r13 + rcx + int32_t(kPlainStart)]);
+    g.mov(rax, g.qword[r13 + rcx + int32_t(kPlainStart + 8)]);
+    g.mov(g.qword[rbx + gprOffset(d.rt, true)], rax);
+    g.L(join);
+    RegCache atBranch = c.regs;
+    atBranch.narrow |= narrowBefore & dirtyBefore & (uint64_t(1) << d.rt);
+    emitSlowPath(c, in, w, slow, join, atBranch, dirtyBefore);
+    setKnown(c, d.rt, false);
+    return true;
+}
+
+bool eSQ(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    const Xbyak::Reg64 v = d.rt == 0 ? rax : srcReg(c, d.rt);
+    effectiveAddress(c, d);
+    checkPlainRam(c, slow);
+    g.and_(ecx, ~15u);
+    if (d.rt == 0) g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], 0);
+    else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], v);
+    g.mov(rax, g.qword[rbx + gprOffset(d.rt, true)]);
+    g.mov(g.qword[r13 + rcx + int32_t(kPlainStart + 8)], rax);
+    testWatched(c, in, w, join, 16);
+    g.L(join);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+    return true;
+}
+
 // LWC1 and SWC1: bits 0-31 of the FPU register, which the register cache
 // does not hold; a load clears bits 32-63 as the executor does.
 bool eLWC1(Ctx& c, const Insn& in, const Where& w) {
@@ -445,6 +494,7 @@ const MemRow kMemory[] = {
     {Translation::SWL, storePart<Part::WordLeft>},    {Translation::SWR, storePart<Part::WordRight>},
     {Translation::SDL, storePart<Part::DoubleLeft>},  {Translation::SDR, storePart<Part::DoubleRight>},
     {Translation::LWC1, eLWC1},                       {Translation::SWC1, eSWC1},
+    {Translation::LQ, eLQ},                           {Translation::SQ, eSQ},
 };
 
 }  // namespace

@@ -101,7 +101,7 @@ constexpr uint32_t TGE = 48, TGEU = 49, TLT = 50, TLTU = 51, TEQ = 52, TNE = 54;
 constexpr uint32_t TGEI = 8, TGEIU = 9, TLTI = 10, TLTIU = 11, TEQI = 12, TNEI = 14, BLTZL = 2, BGEZL = 3;
 constexpr uint32_t COP1 = 17, MFC1 = 0, MTC1 = 4, SYNCW = 15;
 constexpr uint32_t LWL = 34, LWR = 38, LDL = 26, LDR = 27, SWL = 42, SWR = 46, SDL = 44, SDR = 45;
-constexpr uint32_t LWC1 = 49, SWC1 = 57, LD = 55;
+constexpr uint32_t LWC1 = 49, SWC1 = 57, LD = 55, LQ = 30, SQ = 31;
 // The division check a compiler puts after DIV: TEQ rt, r0 with code 7.
 constexpr uint32_t DivCheck(uint32_t rt) { return R(TEQ, rt, 0, 0, 7); }
 constexpr uint32_t Cop1(uint32_t fmt, uint32_t rt, uint32_t fs) { return (COP1 << 26) | (fmt << 21) | (rt << 16) | (fs << 11); }
@@ -419,6 +419,28 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
         partRefused(I(LDR, 21, 2, 6), "LDR just past main RAM's end: refused, rt as it was"),
         partRefused(I(SWR, 21, 2, 2), "SWR just past main RAM's end: refused"),
         partRefused(I(SDL, 21, 2, 3), "SDL just past main RAM's end: refused"),
+        {"quadword loads and stores: the low four bits ignored, bits 64-127 through the record, r0 stored",
+         kProgram,
+         joined(kLooseR1,
+                {I(LUI, 0, 20, 0x0010), I(ORI, 20, 20, 0x800), I(ADDIU, 0, 2, 0x7777), I(SD, 20, 1, 0),
+                 I(SD, 20, 2, 8), I(LQ, 20, 3, 0x0B), I(SQ, 20, 3, 0x25), I(LQ, 20, 0, 0x10), I(SQ, 20, 0, 0x3F),
+                 I(LD, 20, 4, 0x20), I(LD, 20, 5, 0x28), I(LUI, 0, 21, 0x0200), I(LQ, 21, 6, 0xFFF3),
+                 I(SQ, 21, 3, 0xFFF1), I(LQ, 21, 7, 0xFFF0), I(ADDIU, 8, 8, 1), Jump(J, kProgram + 24), NOPW}),
+         4 + 2 + 15 * 16,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, o.cpu.gpr[1].lo);
+             EXPECT_EQ(o.cpu.gpr[3].hi, 0x7777u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, o.cpu.gpr[1].lo);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0x7777u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, o.cpu.gpr[1].lo);   // the last quadword of main RAM
+             EXPECT_EQ(o.cpu.gpr[7].hi, 0x7777u);
+             uint64_t zero[2];
+             std::memcpy(zero, &o.ram[0x830], 16);
+             EXPECT_EQ(zero[0] | zero[1], 0u);
+         },
+         kRepeatRuns, -1, 0},
+        partRefused(I(LQ, 21, 2, 4), "LQ just past main RAM's end: refused, rt as it was"),
+        partRefused(I(SQ, 21, 2, 0x1F), "SQ just past main RAM's end: refused"),
         {"a block ending at the budget: 12 straight words, 5 steps left",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
