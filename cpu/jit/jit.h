@@ -45,6 +45,7 @@ struct JitStats {
     uint64_t flushes;
     uint64_t links;
     uint64_t interpretedSteps;   // steps handed to the interpreter
+    uint64_t executorCalls;      // executors called from translated code
 };
 JitStats JitGetStats();
 

@@ -92,11 +92,10 @@ bool wordAddSub(Ctx& c, const Insn& in, const Where& w) {
 bool eADDU(Ctx& c, const Insn& in, const Where& w) { return wordAddSub<false>(c, in, w); }
 bool eSUBU(Ctx& c, const Insn& in, const Where& w) { return wordAddSub<true>(c, in, w); }
 
-bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
+// rt = sx(rs.lo32 + imm) when rs passes the word test, left narrow.
+void addImmediateWord(Ctx& c, const Insn& in, const Where& w, int32_t imm) {
     const DecodedInstruction& d = *in.d;
-    if (d.rt == 0) return true;
     auto& g = c.g;
-    const int32_t imm = int32_t(uint32_t(d.imm));
     if (d.rs == 0) {
         g.mov(dstReg(c, d.rt).cvt32(), uint32_t(imm));
     } else {
@@ -111,6 +110,30 @@ bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
     }
     setNarrow(c, d.rt);
     setKnown(c, d.rt, true);
+}
+
+bool eADDIU(Ctx& c, const Insn& in, const Where& w) {
+    if (in.d->rt == 0) return true;
+    addImmediateWord(c, in, w, int32_t(uint32_t(in.d->imm)));
+    return true;
+}
+
+// ADDI: ADDIU's sum, but its record keeps the immediate zero-extended until
+// the first run that passes the word test, which extends it there (the
+// trace shows it so from then on); r0 as rt still takes the test.
+bool eADDI(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    const int32_t imm = int16_t(uint16_t(d.imm));
+    if (d.rt == 0) {
+        if (d.rs != 0) testWord(c, in, w, d.rs, lowReg(c, d.rs), rcx);
+    } else {
+        addImmediateWord(c, in, w, imm);
+    }
+    if (d.imm != uint64_t(int64_t(imm))) {
+        g.mov(rax, reinterpret_cast<uintptr_t>(&d.imm));
+        g.mov(g.qword[rax], imm);
+    }
     return true;
 }
 
@@ -403,14 +426,45 @@ bool shift64(Ctx& c, const Insn& in, const Where&) {
     return true;
 }
 
-bool eDSRLV(Ctx& c, const Insn& in, const Where&) {
+// DSLLV, DSRLV, DSRAV: the host takes the amount modulo 64, as rs & 63.
+template <Shift64 S>
+bool shift64Variable(Ctx& c, const Insn& in, const Where&) {
     const DecodedInstruction& d = *in.d;
     if (d.rd == 0) return true;
     readGpr32(c, ecx, d.rs);
     readGpr(c, rax, d.rt);
-    c.g.shr(rax, cl);   // the host takes the amount modulo 64, as rs & 63
+    if (S == Shift64::Left) c.g.shl(rax, cl);
+    else if (S == Shift64::RightLogical) c.g.shr(rax, cl);
+    else c.g.sar(rax, cl);
     writeGpr(c, d.rd, rax);
     setKnown(c, d.rd, false);
+    return true;
+}
+
+// NOR, 64 bits wide. The complement of a sign-extended value is one too, so
+// two sign-extended operands, one of them narrow, are combined in 32 bits
+// and the result left narrow.
+bool eNOR(Ctx& c, const Insn& in, const Where&) {
+    const DecodedInstruction& d = *in.d;
+    if (d.rd == 0) return true;
+    auto& g = c.g;
+    const bool sext = isSext(c, d.rs) && isSext(c, d.rt);
+    const bool low = sext && (isNarrow(c, d.rs) || isNarrow(c, d.rt));
+    const bool known = isKnown(c, d.rs) && isKnown(c, d.rt);
+    const Xbyak::Reg64 a = low ? lowOperand(c, d.rs, rax) : operand(c, d.rs, rax);
+    const Xbyak::Reg64 b = low ? lowOperand(c, d.rt, rdx) : operand(c, d.rt, rdx);
+    const Xbyak::Reg64 h = dstReg(c, d.rd);
+    auto width = [low](const Xbyak::Reg64& r) -> Xbyak::Reg { return low ? Xbyak::Reg(r.cvt32()) : Xbyak::Reg(r); };
+    if (h.getIdx() == b.getIdx()) {
+        g.or_(width(h), width(a));
+    } else {
+        if (h.getIdx() != a.getIdx()) g.mov(width(h), width(a));
+        g.or_(width(h), width(b));
+    }
+    g.not_(width(h));
+    if (low) setNarrow(c, d.rd);
+    else setSext(c, d.rd, sext);
+    setKnown(c, d.rd, known || sext);
     return true;
 }
 
@@ -460,6 +514,34 @@ bool moveFromHiLo(Ctx& c, const Insn& in, const Where&) {
     const bool known = isKnown(c, From);
     copyGpr(c, d.rd, From);
     setKnown(c, d.rd, known);
+    return true;
+}
+
+// MTHI / MTLO: all 64 bits of rs.
+template <uint32_t To>
+bool moveToHiLo(Ctx& c, const Insn& in, const Where&) {
+    const DecodedInstruction& d = *in.d;
+    const bool known = isKnown(c, d.rs);
+    copyGpr(c, To, d.rs);
+    setKnown(c, To, known);
+    return true;
+}
+
+// MFC1: the FPU register's low word, sign-extended (left narrow).
+bool eMFC1(Ctx& c, const Insn& in, const Where&) {
+    const DecodedInstruction& d = *in.d;
+    if (d.rt == 0) return true;
+    c.g.mov(dstReg(c, d.rt).cvt32(), c.g.dword[rbx + fprOffset(d.fs)]);
+    setNarrow(c, d.rt);
+    setKnown(c, d.rt, true);
+    return true;
+}
+
+// MTC1: rt's low word into bits 0-63 of the FPU register, zero-extended.
+bool eMTC1(Ctx& c, const Insn& in, const Where&) {
+    const DecodedInstruction& d = *in.d;
+    readGpr32(c, eax, d.rt);
+    c.g.mov(c.g.qword[rbx + fprOffset(d.fs)], rax);
     return true;
 }
 
@@ -592,7 +674,19 @@ const AluRow kAlu[] = {
     {Translation::DSLL32, shift64<Shift64::Left, 32>},
     {Translation::DSRL32, shift64<Shift64::RightLogical, 32>},
     {Translation::DSRA32, shift64<Shift64::RightArith, 32>},
-    {Translation::DSRLV, eDSRLV},
+    {Translation::DSRLV, shift64Variable<Shift64::RightLogical>},
+    {Translation::DSLLV, shift64Variable<Shift64::Left>},
+    {Translation::DSRAV, shift64Variable<Shift64::RightArith>},
+    {Translation::DSRA, shift64<Shift64::RightArith, 0>},
+    {Translation::NOR, eNOR},
+    {Translation::DADD, reg64<Op::Add>},
+    {Translation::DSUB, reg64<Op::Sub>},
+    {Translation::DADDI, imm64<Op::Add>},
+    {Translation::ADDI, eADDI},
+    {Translation::MTHI, moveToHiLo<GPR_HI>},
+    {Translation::MTLO, moveToHiLo<GPR_LO>},
+    {Translation::MFC1, eMFC1},
+    {Translation::MTC1, eMTC1},
     {Translation::MOVZ, conditionalMove<true>},
     {Translation::MOVN, conditionalMove<false>},
     {Translation::MFHI, moveFromHiLo<GPR_HI>},
@@ -603,6 +697,10 @@ const AluRow kAlu[] = {
     {Translation::DIV, divide<true>},
     {Translation::DIVU, divide<false>},
     {Translation::NOP, eNOP},
+    // Hints to caches and pipelines the emulator does not model.
+    {Translation::SYNC, eNOP},
+    {Translation::PREF, eNOP},
+    {Translation::CACHE, eNOP},
 };
 
 }  // namespace

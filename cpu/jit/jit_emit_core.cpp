@@ -30,6 +30,7 @@ constexpr int32_t OFF_RT_SITE = int32_t(offsetof(Runtime, linkSite));
 constexpr int32_t OFF_RT_PAUSE = int32_t(offsetof(Runtime, pauseStepPc));
 constexpr int32_t OFF_RT_BREAK = int32_t(offsetof(Runtime, breakRequested));
 constexpr int32_t OFF_RT_TARGET = int32_t(offsetof(Runtime, jumpTarget));
+constexpr int32_t OFF_RT_CALLS = int32_t(offsetof(Runtime, executorCalls));
 
 void jumpToExit(Ctx& c) { c.g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR); }
 
@@ -89,6 +90,7 @@ void emitCallExecutor(Ctx& c, const Insn& insn, PathState& p) {
     c.g.mov(rax, insn.pc);
     c.g.mov(qword[rbx + OFF_PC], rax);
     emitLastExecuted(c, insn);
+    c.g.inc(qword[rtAt(OFF_RT_CALLS)]);
     c.g.mov(rax, reinterpret_cast<uintptr_t>(insn.d->handler));
     c.g.call(rax);
     emitAfterCall(c);
@@ -251,6 +253,7 @@ EmitFn nativeEmitter(const Insn& insn) {
         EmitterTable t{};
         addAluEmitters(t);
         addMemoryEmitters(t);
+        addTrapEmitters(t);
         return t;
     }();
     return byRow[size_t(rowOf(insn).translation)];

@@ -112,6 +112,42 @@ void noteStore(uint32_t offset, uint32_t length) {
     if (MipsCodeWritten) MipsCodeWritten(offset, length);
 }
 
+// A store that landed on a watched page: the registers stored, the
+// translations told, and the block left when that dropped translations
+// (`after`: the path with the store done), else on at `join`.
+void emitReport(Ctx& c, Xbyak::Label& join, const Insn& insn, const Where& w, const PathState& after,
+                const RegCache& state, uint32_t length) {
+    emitWriteBack(c, state);
+    c.g.lea(edi, c.g.ptr[rcx + int32_t(kPlainStart)]);
+    c.g.mov(esi, length);
+    c.g.mov(rax, reinterpret_cast<uintptr_t>(&noteStore));
+    c.g.call(rax);
+    Xbyak::Label& broke = c.label();
+    c.g.cmp(c.g.byte[rtAt(offsetof(Runtime, breakRequested))], 0);
+    c.g.jne(broke, NEAR);
+    emitReload(c, state);
+    c.g.jmp(join, NEAR);
+    c.g.L(broke);
+    emitLastExecuted(c, insn);
+    if (w.takenSlot) emitSetPcToTarget(c, w);
+    else {
+        c.g.mov(rax, w.nextPc);
+        c.g.mov(c.g.qword[rbx + OFF_PC], rax);
+    }
+    emitExitOther(c, after, EXIT_OTHER);
+}
+
+// The page byte of a store at ecx + kPlainStart, tested at `near`.
+void emitNews(Ctx& c, Xbyak::Label& near, Xbyak::Label& join, const Insn& insn, const Where& w,
+              const PathState& after, const RegCache& state, uint32_t length) {
+    c.g.L(near);
+    c.g.mov(edx, ecx);
+    c.g.shr(edx, CODE_WATCH_PAGE_BITS);
+    c.g.cmp(c.g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
+    c.g.je(join, NEAR);
+    emitReport(c, join, insn, w, after, state, length);
+}
+
 template <uint32_t Bytes>
 void storeBytes(Ctx& c, const Xbyak::Address& at, const Xbyak::Reg64& v, bool zero) {
     if (zero) {
@@ -192,30 +228,254 @@ bool storeValue(Ctx& c, const Insn& in, const Where& w) {
             c.g.jae(slow, NEAR);
             storeBytes<Bytes>(c, ramByte(c, Bytes), v, rt == 0);
         }
-        c.g.L(near);
-        c.g.mov(edx, ecx);
-        c.g.shr(edx, CODE_WATCH_PAGE_BITS);
-        c.g.cmp(c.g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
-        c.g.je(join, NEAR);
-        emitWriteBack(c, state);
-        c.g.lea(edi, c.g.ptr[rcx + int32_t(kPlainStart)]);
-        c.g.mov(esi, Bytes);
-        c.g.mov(rax, reinterpret_cast<uintptr_t>(&noteStore));
-        c.g.call(rax);
-        Xbyak::Label& broke = c.label();
-        c.g.cmp(c.g.byte[rtAt(offsetof(Runtime, breakRequested))], 0);
-        c.g.jne(broke, NEAR);
-        emitReload(c, state);
-        c.g.jmp(join, NEAR);
-        c.g.L(broke);
-        emitLastExecuted(c, insn);
-        if (w.takenSlot) emitSetPcToTarget(c, w);
-        else {
-            c.g.mov(rax, w.nextPc);
-            c.g.mov(c.g.qword[rbx + OFF_PC], rax);
-        }
-        emitExitOther(c, after, EXIT_OTHER);
+        emitNews(c, near, join, insn, w, after, state, Bytes);
     });
+    return true;
+}
+
+// The same test made in line, for the stores that have no fast window:
+// `length` bytes stored at the main RAM offset ecx + kPlainStart.
+void testWatched(Ctx& c, const Insn& in, const Where& w, Xbyak::Label& join, uint32_t length) {
+    Xbyak::Label& near = c.label();
+    c.g.mov(edx, ecx);
+    c.g.shr(edx, CODE_WATCH_PAGE_BITS);
+    c.g.cmp(c.g.byte[rbx + rdx + (watchDistance + int32_t(kPlainStart >> CODE_WATCH_PAGE_BITS))], 0);
+    c.g.jne(near, NEAR);
+    PathState after = c.path;
+    after.instrs += 1;
+    const RegCache state = c.regs;
+    c.cold.push_back([&c, &near, &join, in, w, after, state, length] {
+        c.g.L(near);
+        emitReport(c, join, in, w, after, state, length);
+    });
+}
+
+// The unaligned forms: the aligned word (doubleword) around the address,
+// merged with rt by shifts of 8 x the address's low bits, as the executors
+// merge them, the address tested as theirs is (the aligned one lies in the
+// same window). Left: the shift counts down from the top, 8 x (3 - b) or
+// 8 x (7 - b); right: up from 0, 8 x b.
+enum class Part : uint8_t { WordLeft, WordRight, DoubleLeft, DoubleRight };
+
+constexpr bool isWord(Part p) { return p == Part::WordLeft || p == Part::WordRight; }
+constexpr bool isLeft(Part p) { return p == Part::WordLeft || p == Part::DoubleLeft; }
+
+// rax (eax) = the aligned word or doubleword at ecx + kPlainStart; cl = the
+// merge's shift.
+template <Part P>
+void readAligned(Ctx& c) {
+    auto& g = c.g;
+    const uint32_t low = isWord(P) ? 3 : 7;
+    g.mov(edx, ecx);
+    g.and_(edx, ~low);
+    if (isWord(P)) g.mov(eax, g.dword[r13 + rdx + int32_t(kPlainStart)]);
+    else g.mov(rax, g.qword[r13 + rdx + int32_t(kPlainStart)]);
+    if (isLeft(P)) g.not_(ecx);
+    g.and_(ecx, low);
+    g.shl(ecx, 3);
+}
+
+// rdx (edx) = the bytes of the old value that stay: all ones shifted by cl
+// the way the arriving bytes are shifted (`Up`: toward bit 63), inverted.
+template <Part P, bool Up>
+void keptBytes(Ctx& c) {
+    auto& g = c.g;
+    const Xbyak::Reg r = isWord(P) ? Xbyak::Reg(edx) : Xbyak::Reg(rdx);
+    g.mov(r, isWord(P) ? uint64_t(0xFFFFFFFFu) : ~uint64_t(0));
+    if (Up) g.shl(r, cl);
+    else g.shr(r, cl);
+    g.not_(r);
+}
+
+// LWL, LWR, LDL, LDR. rt's old value is merged, so its host register is
+// taken, as a load's destination, before the address test (see load).
+template <Part P>
+bool loadPart(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    effectiveAddress(c, d);
+    const uint64_t dirtyBefore = c.regs.dirty, narrowBefore = c.regs.narrow;
+    const bool wasKnown = isKnown(c, d.rt), wasSext = isSext(c, d.rt);
+    if (d.rt == 0) {
+        checkPlainRam(c, slow);   // nothing to merge into: only a refused address matters
+        g.L(join);
+        emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+        return true;
+    }
+    // LWL reads rt's low word only; the others keep its upper word or all of it.
+    if (P == Part::WordLeft) lowReg(c, d.rt);
+    else srcReg(c, d.rt);
+    const Xbyak::Reg64 h = dstReg(c, d.rt);
+    checkPlainRam(c, slow);
+    readAligned<P>(c);
+    Xbyak::Label whole, merged;
+    switch (P) {
+    case Part::WordLeft:
+        g.shl(eax, cl);
+        keptBytes<P, true>(c);
+        g.and_(edx, h.cvt32());
+        g.or_(eax, edx);
+        g.mov(h.cvt32(), eax);
+        break;
+    case Part::WordRight:
+        // The whole word, sign-extended, at b = 0; else only the low word's
+        // lower bytes change and bits 32-63 stay.
+        g.jz(whole, Xbyak::CodeGenerator::T_SHORT);
+        g.shr(eax, cl);
+        keptBytes<P, false>(c);
+        g.and_(edx, h.cvt32());
+        g.or_(edx, eax);
+        g.shr(h, 32);
+        g.shl(h, 32);
+        g.or_(h, rdx);
+        g.jmp(merged, Xbyak::CodeGenerator::T_SHORT);
+        g.L(whole);
+        g.movsxd(h, eax);
+        g.L(merged);
+        break;
+    case Part::DoubleLeft:
+    case Part::DoubleRight:
+        if (P == Part::DoubleLeft) g.shl(rax, cl);
+        else g.shr(rax, cl);
+        keptBytes<P, P == Part::DoubleLeft>(c);
+        g.and_(rdx, h);
+        g.or_(rax, rdx);
+        g.mov(h, rax);
+        break;
+    }
+    g.L(join);
+    RegCache atBranch = c.regs;
+    atBranch.narrow |= narrowBefore & dirtyBefore & (uint64_t(1) << d.rt);
+    emitSlowPath(c, in, w, slow, join, atBranch, dirtyBefore);
+    if (P == Part::WordLeft) {
+        setNarrow(c, d.rt);
+        setKnown(c, d.rt, true);
+    } else if (P == Part::WordRight) {
+        // Bit 31 arrives with the word at b = 0 and stays otherwise.
+        setSext(c, d.rt, wasSext);
+        setKnown(c, d.rt, wasKnown || wasSext);
+    } else {
+        setKnown(c, d.rt, false);
+    }
+    return true;
+}
+
+// SWL, SWR, SDL, SDR: the aligned word (doubleword) read, merged and
+// written back; reported to the code watch as the executors report it
+// (SWL as the doubleword it rewrites, SWR as a word).
+template <Part P>
+bool storePart(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    const Xbyak::Reg64 v = d.rt == 0 ? rax : isWord(P) ? lowReg(c, d.rt) : srcReg(c, d.rt);
+    effectiveAddress(c, d);
+    checkPlainRam(c, slow);
+    readAligned<P>(c);
+    keptBytes<P, !isLeft(P)>(c);
+    if (isWord(P)) g.and_(eax, edx);
+    else g.and_(rax, rdx);
+    if (d.rt != 0) {
+        // r0's bytes are zeros: nothing to add.
+        if (isWord(P)) g.mov(edx, v.cvt32());
+        else g.mov(rdx, v);
+        const Xbyak::Reg r = isWord(P) ? Xbyak::Reg(edx) : Xbyak::Reg(rdx);
+        if (isLeft(P)) g.shr(r, cl);
+        else g.shl(r, cl);
+        if (isWord(P)) g.or_(eax, edx);
+        else g.or_(rax, rdx);
+    }
+    // The aligned address again (cl took the address's register).
+    const int32_t disp = int32_t(d.disp) - int32_t(kPlainStart);
+    if (d.base == 0) g.mov(ecx, uint32_t(disp));
+    else g.lea(ecx, g.ptr[baseReg(c, d.base) + disp]);
+    g.and_(ecx, 0x7FFFFFFFu & ~(isWord(P) ? 3u : 7u));
+    if (isWord(P)) g.mov(g.dword[r13 + rcx + int32_t(kPlainStart)], eax);
+    else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], rax);
+    testWatched(c, in, w, join, P == Part::WordRight ? 4 : 8);
+    g.L(join);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+    return true;
+}
+
+// LQ and SQ: the aligned quadword holding the address (its low four bits
+// ignored, as the executors ignore them). The cache holds bits 0-63 of rt;
+// bits 64-127 live in the CPU record, which LQ writes and SQ reads directly.
+bool eLQ(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    effectiveAddress(c, d);
+    const uint64_t dirtyBefore = c.regs.dirty, narrowBefore = c.regs.narrow;
+    if (d.rt == 0) {
+        checkPlainRam(c, slow);
+        g.L(join);
+        emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+        return true;
+    }
+    const Xbyak::Reg64 h = dstReg(c, d.rt);
+    checkPlainRam(c, slow);
+    g.and_(ecx, ~15u);
+    g.mov(h, g.qword[r13 + rcx + int32_t(kPlainStart)]);
+    g.mov(rax, g.qword[r13 + rcx + int32_t(kPlainStart + 8)]);
+    g.mov(g.qword[rbx + gprOffset(d.rt, true)], rax);
+    g.L(join);
+    RegCache atBranch = c.regs;
+    atBranch.narrow |= narrowBefore & dirtyBefore & (uint64_t(1) << d.rt);
+    emitSlowPath(c, in, w, slow, join, atBranch, dirtyBefore);
+    setKnown(c, d.rt, false);
+    return true;
+}
+
+bool eSQ(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    auto& g = c.g;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    const Xbyak::Reg64 v = d.rt == 0 ? rax : srcReg(c, d.rt);
+    effectiveAddress(c, d);
+    checkPlainRam(c, slow);
+    g.and_(ecx, ~15u);
+    if (d.rt == 0) g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], 0);
+    else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], v);
+    g.mov(rax, g.qword[rbx + gprOffset(d.rt, true)]);
+    g.mov(g.qword[r13 + rcx + int32_t(kPlainStart + 8)], rax);
+    testWatched(c, in, w, join, 16);
+    g.L(join);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+    return true;
+}
+
+// LWC1 and SWC1: bits 0-31 of the FPU register, which the register cache
+// does not hold; a load clears bits 32-63 as the executor does.
+bool eLWC1(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    effectiveAddress(c, d);
+    checkPlainRam(c, slow);
+    c.g.mov(eax, ramByte(c, 4));
+    c.g.mov(c.g.qword[rbx + fprOffset(d.ft)], rax);
+    c.g.L(join);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+    return true;
+}
+
+bool eSWC1(Ctx& c, const Insn& in, const Where& w) {
+    const DecodedInstruction& d = *in.d;
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    effectiveAddress(c, d);
+    checkPlainRam(c, slow);
+    c.g.mov(eax, c.g.dword[rbx + fprOffset(d.ft)]);
+    c.g.mov(ramByte(c, 4), eax);
+    testWatched(c, in, w, join, 4);
+    c.g.L(join);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
     return true;
 }
 
@@ -229,6 +489,12 @@ const MemRow kMemory[] = {
     {Translation::LHU, load<2, Ext::Zero>}, {Translation::LW, load<4, Ext::Sign>},  {Translation::LWU, load<4, Ext::Zero>},
     {Translation::LD, load<8, Ext::Zero>},  {Translation::SB, storeValue<1>},       {Translation::SH, storeValue<2>},
     {Translation::SW, storeValue<4>},       {Translation::SD, storeValue<8>},
+    {Translation::LWL, loadPart<Part::WordLeft>},     {Translation::LWR, loadPart<Part::WordRight>},
+    {Translation::LDL, loadPart<Part::DoubleLeft>},   {Translation::LDR, loadPart<Part::DoubleRight>},
+    {Translation::SWL, storePart<Part::WordLeft>},    {Translation::SWR, storePart<Part::WordRight>},
+    {Translation::SDL, storePart<Part::DoubleLeft>},  {Translation::SDR, storePart<Part::DoubleRight>},
+    {Translation::LWC1, eLWC1},                       {Translation::SWC1, eSWC1},
+    {Translation::LQ, eLQ},                           {Translation::SQ, eSQ},
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ struct Runtime {
     uint64_t stepsLeft;
     uint64_t pauseStepPc;
     uint64_t jumpTarget;      // a register jump's target, kept across its delay slot
+    uint64_t executorCalls;   // counted by translated code (JitStats)
 };
 extern Runtime rt;
 extern JitStats stats;
@@ -61,6 +62,8 @@ constexpr int32_t OFF_RUNMODE = int32_t(offsetof(MipsCpuRecord, runMode));
 constexpr int32_t OFF_OPCODE = int32_t(offsetof(MipsCpuRecord, opcode));
 constexpr int32_t OFF_CURRENT = int32_t(offsetof(MipsCpuRecord, currentDecoded));
 constexpr int32_t gprOffset(uint32_t r, bool upper = false) { return OFF_GPR + int32_t(16 * r) + (upper ? 8 : 0); }
+constexpr int32_t OFF_FPR = int32_t(offsetof(MipsCpuRecord, fpr));
+constexpr int32_t fprOffset(uint32_t f) { return OFF_FPR + int32_t(16 * f); }
 
 // ---- code cache (jit_cache.cpp) ----
 // One block of memory in two views: the emitter writes the one it is handed
@@ -345,9 +348,10 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last);
 void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, Xbyak::Label& join,
                   const RegCache& atBranch, uint64_t dirtyMask);
 
-// The ALU, memory and branch groups.
+// The ALU, memory, trap and branch groups.
 void addAluEmitters(EmitterTable& table);
 void addMemoryEmitters(EmitterTable& table);
+void addTrapEmitters(EmitterTable& table);
 struct BranchInfo;
 // How the recompiler takes the instruction's branch, or null when it is none it translates.
 const BranchInfo* branchInfo(const Insn& insn);

@@ -43,7 +43,11 @@ bool JitBuilt() { return true; }
 
 void JitLeaveBatch() { leaveBatch = true; }
 
-JitStats JitGetStats() { return jit::stats; }
+JitStats JitGetStats() {
+    JitStats s = jit::stats;
+    s.executorCalls = rt.executorCalls;
+    return s;
+}
 
 void JitLimitCache(uint32_t bytes) {
     JitFlush();

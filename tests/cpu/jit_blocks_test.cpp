@@ -26,6 +26,7 @@ struct Outcome {
     std::vector<uint8_t> ram;
     std::string out;
     uint64_t interpretedSteps;   // of those steps, how many the recompiler left to the stepper
+    uint64_t executorCalls;      // executors translated code called
 };
 
 // Runs `steps` steps on one engine from `cpu` and `ram`, with standard
@@ -45,6 +46,7 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     }
     MipsCpuClearPause();
     const uint64_t interpretedBefore = JitGetStats().interpretedSteps;
+    const uint64_t callsBefore = JitGetStats().executorCalls;
     const std::string printed = StepsPrinting(recompiler, steps);
     Outcome o;
     std::memcpy(&o.cpu, &MipsCpu, sizeof MipsCpu);
@@ -52,6 +54,7 @@ Outcome runOn(bool recompiler, uint32_t steps, const MipsCpuRecord& cpu, const s
     o.ram.assign(MipsMemory + kProgram, MipsMemory + kProgram + kWindow);
     o.out = printed;
     o.interpretedSteps = JitGetStats().interpretedSteps - interpretedBefore;
+    o.executorCalls = JitGetStats().executorCalls - callsBefore;
     return o;
 }
 
@@ -83,12 +86,25 @@ struct EdgeCase {
     uint32_t runs = 1;
     // Steps the last of those runs may leave to the stepper (-1: any).
     int64_t interpretedAtLast = -1;
+    // Executors the last run's translated code may call (-1: any): 0 where
+    // every word is translated.
+    int64_t executorCallsAtLast = -1;
 };
 
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
 constexpr uint32_t SD = 63, SLTI = 10, SLTIU = 11, SLL = 0, SLT = 42, SLTU = 43, MFHI = 16, MULTU = 25;
 constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62;
+constexpr uint32_t NOR = 39, DADD = 44, DSUB = 46, DADDI = 24, ADDI = 8, DSRA = 59, DSRAV = 23, MTHI = 17, MTLO = 19;
+constexpr uint32_t DIV = 26, DIVU = 27, BGTZL = 23, BLEZL = 22, BEQL = 20;
+constexpr uint32_t TGE = 48, TGEU = 49, TLT = 50, TLTU = 51, TEQ = 52, TNE = 54;
+constexpr uint32_t TGEI = 8, TGEIU = 9, TLTI = 10, TLTIU = 11, TEQI = 12, TNEI = 14, BLTZL = 2, BGEZL = 3;
+constexpr uint32_t COP1 = 17, MFC1 = 0, MTC1 = 4, SYNCW = 15;
+constexpr uint32_t LWL = 34, LWR = 38, LDL = 26, LDR = 27, SWL = 42, SWR = 46, SDL = 44, SDR = 45;
+constexpr uint32_t LWC1 = 49, SWC1 = 57, LD = 55, LQ = 30, SQ = 31;
+// The division check a compiler puts after DIV: TEQ rt, r0 with code 7.
+constexpr uint32_t DivCheck(uint32_t rt) { return R(TEQ, rt, 0, 0, 7); }
+constexpr uint32_t Cop1(uint32_t fmt, uint32_t rt, uint32_t fs) { return (COP1 << 26) | (fmt << 21) | (rt << 16) | (fs << 11); }
 constexpr uint64_t kWrapped = 0xFFFFFFFF80000000ull;   // 0x7FFFFFFF + 1 as a 32-bit sum
 constexpr uint32_t kRepeatRuns = JIT_COUNTDOWN_SIGHTINGS + 2;   // enough for a batch end to run translated
 constexpr uint32_t BREAKW = 0x0000000D;
@@ -139,11 +155,292 @@ EdgeCase countedLoop(uint32_t passes, const char* what) {
             }};
 }
 
+// A trap whose condition holds (r1 = -1, r2 = 1 at hand) after three passes
+// of a loop that does not reach it: it pauses on itself, as the only
+// executor translated code calls.
+EdgeCase trapTaken(uint32_t trap, const char* what) {
+    return {what,
+            kProgram,
+            {I(ADDIU, 0, 1, 0xFFFF), I(ADDIU, 0, 2, 1), I(ADDIU, 3, 3, 1), I(SLTI, 3, 4, 3),
+             I(BNE, 4, 0, Off(kProgram + 16, kProgram + 8)), NOPW, trap, I(ADDIU, 5, 5, 1), Jump(J, kProgram), NOPW},
+            200,
+            [](const Outcome& o) {
+                EXPECT_EQ(o.cpu.runMode, 1);
+                EXPECT_EQ(o.pause.kind, PauseKind::Trap);
+                EXPECT_EQ(o.pause.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.gpr[3].lo, 3u);
+                EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+            },
+            kRepeatRuns,
+            -1,
+            1};
+}
+
+// r1 = 0x123456780000DEF0, an upper word not uniform, in four words.
+const std::vector<uint32_t> kLooseR1 = {I(LUI, 0, 1, 0x1234), I(ORI, 1, 1, 0x5678), R(DSLL32, 0, 1, 1, 0),
+                                        I(ORI, 1, 1, 0xDEF0)};
+
+// An unaligned access refused (r21 = 0x02000000, just past main RAM's end)
+// after three passes of a loop that does not reach it.
+EdgeCase partRefused(uint32_t access, const char* what) {
+    return {what,
+            kProgram,
+            {I(LUI, 0, 21, 0x0200), I(ADDIU, 0, 2, 7), I(ADDIU, 3, 3, 1), I(SLTI, 3, 4, 3),
+             I(BNE, 4, 0, Off(kProgram + 16, kProgram + 8)), NOPW, access, I(ADDIU, 5, 5, 1), Jump(J, kProgram), NOPW},
+            200,
+            [](const Outcome& o) {
+                EXPECT_EQ(o.pause.kind, PauseKind::RefusedAccess);
+                EXPECT_EQ(o.pause.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.pc, kProgram + 24);
+                EXPECT_EQ(o.cpu.gpr[2].lo, 7u);   // a load merges nothing
+                EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+            },
+            kRepeatRuns,
+            -1,
+            1};
+}
+
+std::vector<uint32_t> joined(std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 class JitBlockEdges : public CpuTest {};
 
 TEST_F(JitBlockEdges, BothEnginesAgree) {
     if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
     const std::vector<EdgeCase> cases = {
+        {"NOR and the 64-bit forms on upper words not uniform, loose and sign-extended, r0 as destination",
+         kProgram,
+         {// r1 = 0x123456789ABCDEF0, r3 = 0x0000000080000000, r15 = 0xFFFFFFFF80000005 (narrow)
+          I(LUI, 0, 1, 0x1234), I(ORI, 1, 1, 0x5678), R(DSLL32, 0, 1, 1, 0), I(LUI, 0, 2, 0x9ABC),
+          I(ORI, 2, 2, 0xDEF0), R(DSLL32, 0, 2, 2, 0), R(DSRL32, 0, 2, 2, 0), R(OR, 1, 2, 1), I(LUI, 0, 3, 0x8000),
+          R(DSLL32, 0, 3, 3, 0), R(DSRL32, 0, 3, 3, 0), R(ADDU, 3, 0, 15), I(ADDIU, 15, 15, 5),
+          R(NOR, 1, 3, 4), R(NOR, 3, 0, 5), R(NOR, 1, 1, 0), R(NOR, 15, 15, 16), R(NOR, 15, 3, 17), R(NOR, 0, 0, 18),
+          R(DADD, 1, 3, 6), R(DSUB, 3, 1, 7), I(DADDI, 1, 8, 0xFFFB), R(DSRA, 0, 1, 9, 4), R(DSRA, 0, 15, 19, 31),
+          I(ADDIU, 0, 11, 36), R(DSLLV, 11, 1, 10), R(DSRAV, 11, 1, 12), R(DSRAV, 11, 15, 20), R(DADD, 0, 0, 0),
+          R(MTHI, 1, 0, 0), R(MTLO, 15, 0, 0), R(MFHI, 0, 0, 13), R(MFLO, 0, 0, 14), R(MTHI, 0, 0, 0),
+          R(MFHI, 0, 0, 21), I(ADDI, 15, 22, 0xFFFF), I(ADDI, 15, 0, 1), I(ADDI, 1, 23, 1), R(NOR, 22, 22, 24),
+          Cop1(MTC1, 1, 5), Cop1(MFC1, 25, 5), R(SYNCW, 0, 0, 0), Jump(J, kProgram + 52), NOPW},
+         300,
+         [](const Outcome& o) {
+             const uint64_t r1 = 0x123456789ABCDEF0ull, r3 = 0x80000000ull, r15 = 0xFFFFFFFF80000005ull;
+             EXPECT_EQ(o.cpu.gpr[4].lo, ~(r1 | r3));
+             EXPECT_EQ(o.cpu.gpr[5].lo, ~r3);
+             EXPECT_EQ(o.cpu.gpr[0].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[16].lo, ~r15);
+             EXPECT_EQ(o.cpu.gpr[17].lo, ~(r15 | r3));
+             EXPECT_EQ(o.cpu.gpr[18].lo, ~0ull);
+             EXPECT_EQ(o.cpu.gpr[6].lo, r1 + r3);
+             EXPECT_EQ(o.cpu.gpr[7].lo, r3 - r1);
+             EXPECT_EQ(o.cpu.gpr[8].lo, r1 - 5);
+             EXPECT_EQ(o.cpu.gpr[9].lo, uint64_t(int64_t(r1) >> 4));
+             EXPECT_EQ(o.cpu.gpr[19].lo, ~0ull);
+             EXPECT_EQ(o.cpu.gpr[10].lo, r1 << 36);
+             EXPECT_EQ(o.cpu.gpr[12].lo, uint64_t(int64_t(r1) >> 36));
+             EXPECT_EQ(o.cpu.gpr[20].lo, ~0ull);
+             EXPECT_EQ(o.cpu.gpr[13].lo, r1);
+             EXPECT_EQ(o.cpu.gpr[14].lo, r15);
+             EXPECT_EQ(o.cpu.gpr[GPR_LO].lo, r15);
+             EXPECT_EQ(o.cpu.gpr[21].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[22].lo, r15 - 1);   // ADDI's immediate sign-extended
+             EXPECT_EQ(o.cpu.gpr[23].lo, 0u);        // r1 fails the word test
+             EXPECT_EQ(o.cpu.gpr[24].lo, ~(r15 - 1));
+             EXPECT_EQ(o.cpu.fpr[5].lo, 0x9ABCDEF0ull);
+             EXPECT_EQ(o.cpu.gpr[25].lo, 0xFFFFFFFF9ABCDEF0ull);
+         },
+         kRepeatRuns, -1, 0},
+        {"likely branches taken and not taken in loops: the slot runs only when taken",
+         kProgram,
+         {I(ADDIU, 0, 1, 5), I(ADDIU, 1, 1, 0xFFFF), I(BGTZL, 1, 0, Off(kProgram + 8, kProgram + 4)),
+          I(ADDIU, 2, 2, 1), I(ADDIU, 0, 4, 3), I(ADDIU, 4, 4, 0xFFFF), Regimm(BGEZL, 4, Off(kProgram + 24, kProgram + 20)),
+          I(ADDIU, 5, 5, 1), I(ADDIU, 3, 3, 1), Jump(J, kProgram), NOPW},
+         440,
+         [](const Outcome& o) {
+             // 22 steps a pass. BGTZL is taken four times a pass, its slot
+             // with it; BGEZL (r4 = 2, 1, 0, -1) three times.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 20u);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 80u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 60u);
+         },
+         kRepeatRuns, -1, 0},
+        {"likely branches on 64-bit values whose low word alone would say otherwise",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), R(DSLL32, 0, 1, 1, 0), I(LUI, 0, 6, 0x8000), R(DSLL32, 0, 6, 6, 0),
+          R(DSRL32, 0, 6, 6, 0), I(BGTZL, 1, 0, Off(kProgram + 20, kProgram + 32)), I(ADDIU, 2, 2, 1),
+          I(ADDIU, 7, 7, 1), I(BLEZL, 6, 0, Off(kProgram + 32, kProgram + 40)), I(ADDIU, 8, 8, 1),
+          Regimm(BLTZL, 6, Off(kProgram + 40, kProgram + 48)), I(ADDIU, 9, 9, 1),
+          I(BEQL, 1, 0, Off(kProgram + 48, kProgram + 56)), I(ADDIU, 10, 10, 1), I(ADDIU, 3, 3, 1),
+          Jump(J, kProgram), NOPW},
+         330,
+         [](const Outcome& o) {
+             // r1 = 1 << 32 is positive, r6 = 0x80000000 too; r1 is not r0.
+             // 11 steps a pass.
+             EXPECT_EQ(o.cpu.gpr[3].lo, 30u);
+             EXPECT_EQ(o.cpu.gpr[2].lo, 30u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[8].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[10].lo, 0u);
+         },
+         kRepeatRuns, -1, 0},
+        {"division checks not taken in a loop, then a trap taken: pc stays on it",
+         kProgram,
+         {I(ADDIU, 0, 1, 7), I(ADDIU, 0, 2, 3), R(DIV, 1, 2, 0), DivCheck(2), R(MFLO, 0, 0, 3), R(DIVU, 1, 2, 0),
+          DivCheck(2), R(MFHI, 0, 0, 6), I(ADDIU, 4, 4, 1), I(SLTI, 4, 5, 10),
+          I(BNE, 5, 0, Off(kProgram + 40, kProgram + 8)), NOPW, R(TEQ, 4, 4, 0), I(ADDIU, 7, 7, 1),
+          Jump(J, kProgram), NOPW},
+         1000,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, 2u);
+             EXPECT_EQ(o.cpu.gpr[6].lo, 1u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 10u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0u);
+             EXPECT_EQ(o.cpu.runMode, 1);
+             EXPECT_EQ(o.pause.kind, PauseKind::Trap);
+             EXPECT_EQ(o.pause.pc, kProgram + 48);
+             EXPECT_EQ(o.cpu.pc, kProgram + 48);
+         },
+         kRepeatRuns, -1, 1},
+        {"traps compare all 64 bits: none of these holds, though their low words alone would say so",
+         kProgram,
+         {I(ADDIU, 0, 1, 1), R(DSLL32, 0, 1, 1, 0), I(ADDIU, 0, 2, 1), I(LUI, 0, 6, 0x8000), R(DSLL32, 0, 6, 6, 0),
+          R(DSRL32, 0, 6, 6, 0), R(TLT, 1, 2, 0), R(TLTU, 1, 2, 0), R(TGE, 2, 1, 0), R(TGEU, 2, 1, 0),
+          R(TEQ, 1, 0, 0), R(TNE, 1, 1, 0), R(TLT, 6, 0, 0), R(TGEU, 0, 6, 0), Regimm(TEQI, 1, 0),
+          Regimm(TNEI, 0, 0), Regimm(TLTI, 1, 1), Regimm(TLTIU, 1, 1), Regimm(TGEI, 2, 2), Regimm(TGEIU, 6, 0xFFFF),
+          Regimm(TLTI, 6, 0), Regimm(TEQI, 6, 0x8000), I(ADDIU, 3, 3, 1), Jump(J, kProgram + 24), NOPW},
+         500,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.runMode, 0);
+             EXPECT_EQ(o.pause.kind, PauseKind::None);
+             EXPECT_GT(o.cpu.gpr[3].lo, 10u);
+         },
+         kRepeatRuns, -1, 0},
+        trapTaken(R(TGE, 2, 1, 0), "TGE taken: 1 >= -1"),
+        trapTaken(R(TGEU, 1, 2, 0), "TGEU taken: all ones >= 1"),
+        trapTaken(R(TLT, 1, 2, 0), "TLT taken: -1 < 1"),
+        trapTaken(R(TLTU, 2, 1, 0), "TLTU taken: 1 < all ones"),
+        trapTaken(R(TEQ, 2, 2, 0), "TEQ taken on one register"),
+        trapTaken(R(TNE, 1, 2, 0), "TNE taken"),
+        trapTaken(Regimm(TGEI, 2, 1), "TGEI taken: 1 >= 1"),
+        trapTaken(Regimm(TGEIU, 1, 0xFFFF), "TGEIU taken: all ones >= the immediate's all ones"),
+        trapTaken(Regimm(TLTI, 1, 0), "TLTI taken: -1 < 0"),
+        trapTaken(Regimm(TLTIU, 2, 0xFFFF), "TLTIU taken: 1 < all ones"),
+        trapTaken(Regimm(TEQI, 1, 0xFFFF), "TEQI taken: -1 == the immediate sign-extended"),
+        trapTaken(Regimm(TNEI, 2, 0), "TNEI taken"),
+        {"a trap taken in a delay slot: the batch ends there, pc back on the branch",
+         kProgram,
+         {I(ADDIU, 1, 1, 1), I(BEQ, 0, 0, Off(kProgram + 4, kProgram + 16)), Regimm(TGEI, 1, 1), NOPW,
+          I(ADDIU, 5, 5, 1), Jump(J, kProgram + 16), NOPW},
+         100,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.pause.kind, PauseKind::Trap);
+             EXPECT_EQ(o.pause.pc, kProgram + 8);
+             EXPECT_EQ(o.cpu.pc, kProgram + 4);
+             EXPECT_EQ(o.cpu.instructionCount, 3u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0u);
+         },
+         kRepeatRuns},
+        {"unaligned loads at every alignment, merging into upper words not uniform, r0 as destination",
+         kProgram,
+         joined(kLooseR1,
+                {// 16 bytes 0x11, 0x22, ... 0xFF, 0x00 at r20 = kProgram + 0x800
+                 I(LUI, 0, 20, 0x0010), I(ORI, 20, 20, 0x800), I(LUI, 0, 9, 0x4433), I(ORI, 9, 9, 0x2211),
+                 I(SW, 20, 9, 0), I(LUI, 0, 9, 0x8877), I(ORI, 9, 9, 0x6655), I(SW, 20, 9, 4), I(LUI, 0, 9, 0xCCBB),
+                 I(ORI, 9, 9, 0xAA99), I(SW, 20, 9, 8), I(LUI, 0, 9, 0x00FF), I(ORI, 9, 9, 0xEEDD), I(SW, 20, 9, 12),
+                 // the loop: each pass starts every destination from r1
+                 R(OR, 1, 0, 2), R(OR, 1, 0, 3), R(OR, 1, 0, 4), R(OR, 1, 0, 5), R(OR, 1, 0, 6), R(OR, 1, 0, 7),
+                 R(OR, 1, 0, 8), R(OR, 1, 0, 9), R(OR, 1, 0, 10), R(OR, 1, 0, 11),
+                 I(LWL, 20, 2, 3), I(LWR, 20, 2, 0), I(LWL, 20, 3, 4), I(LWR, 20, 3, 1), I(LWL, 20, 4, 5),
+                 I(LWR, 20, 4, 2), I(LWL, 20, 5, 6), I(LWR, 20, 5, 3), I(LWR, 20, 6, 1), I(LWL, 20, 7, 2),
+                 I(LDL, 20, 8, 10), I(LDR, 20, 8, 3), I(LDL, 20, 9, 15), I(LDR, 20, 9, 8), I(LDR, 20, 10, 5),
+                 I(LDL, 20, 11, 2), I(LWL, 20, 0, 1), I(LWR, 20, 0, 2), I(LDL, 20, 0, 3), I(LDR, 20, 0, 4),
+                 R(ADDU, 6, 0, 12), R(ADDU, 7, 0, 13), I(LWR, 20, 14, 0), I(LWR, 20, 14, 2), R(ADDU, 14, 0, 15),
+                 I(LWC1, 20, 3, 1), Cop1(MFC1, 16, 3), Jump(J, kProgram + 72), NOPW}),
+         500,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[2].lo, 0x44332211u);
+             EXPECT_EQ(o.cpu.gpr[3].lo, 0x55443322u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, 0x66554433u);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0x77665544u);
+             EXPECT_EQ(o.cpu.gpr[6].lo, 0x1234567800443322ull);   // LWR keeps the upper word
+             EXPECT_EQ(o.cpu.gpr[7].lo, 0x332211F0u);             // LWL sign-extends
+             EXPECT_EQ(o.cpu.gpr[8].lo, 0xBBAA998877665544ull);
+             EXPECT_EQ(o.cpu.gpr[9].lo, 0x00FFEEDDCCBBAA99ull);
+             EXPECT_EQ(o.cpu.gpr[0].lo, 0u);
+             EXPECT_EQ(o.cpu.gpr[12].lo, 0u);   // r6 fails ADDU's word test
+             EXPECT_EQ(o.cpu.gpr[16].lo, 0x55443322u);
+         },
+         kRepeatRuns, -1, 0},
+        {"unaligned stores at every alignment, r0 stored, the pairs a compiler makes",
+         kProgram,
+         joined(kLooseR1,
+                {I(LUI, 0, 20, 0x0010), I(ORI, 20, 20, 0x800), I(LUI, 0, 2, 0x8877), I(ORI, 2, 2, 0x6655),
+                 I(SWR, 20, 2, 0x41), I(SWL, 20, 2, 0x44), I(SDR, 20, 1, 0x53), I(SDL, 20, 1, 0x5A),
+                 I(SWL, 20, 2, 0x60), I(SWL, 20, 2, 0x65), I(SWL, 20, 2, 0x6A), I(SWL, 20, 2, 0x6F),
+                 I(SWR, 20, 2, 0x70), I(SWR, 20, 2, 0x75), I(SWR, 20, 2, 0x7A), I(SWR, 20, 2, 0x7F),
+                 I(SDL, 20, 1, 0x80), I(SDL, 20, 1, 0x8B), I(SDL, 20, 1, 0x96), I(SDL, 20, 1, 0xA7),
+                 I(SDR, 20, 1, 0xB0), I(SDR, 20, 1, 0xC3), I(SDR, 20, 1, 0xD5), I(SDR, 20, 1, 0xEF),
+                 I(SWL, 20, 0, 0xF1), I(SDR, 20, 0, 0xF9), I(LW, 20, 3, 0x40), I(LW, 20, 4, 0x44), I(LD, 20, 5, 0x50),
+                 I(LD, 20, 6, 0x58), Cop1(MTC1, 2, 7), I(SWC1, 20, 7, 0x101), I(ADDIU, 2, 2, 1), I(ADDIU, 1, 1, 1),
+                 Jump(J, kProgram + 32), NOPW}),
+         8 + 9 * 31,
+         [](const Outcome& o) {
+             // Nine passes of 31 steps. The pairs put the whole register at
+             // 0x841 and 0x853.
+             uint32_t w;
+             std::memcpy(&w, &o.ram[0x841], 4);
+             EXPECT_EQ(w, uint32_t(o.cpu.gpr[2].lo - 1));
+             uint64_t dw;
+             std::memcpy(&dw, &o.ram[0x853], 8);
+             EXPECT_EQ(dw, o.cpu.gpr[1].lo);   // r1 fails ADDIU's word test
+             std::memcpy(&w, &o.ram[0x901], 4);
+             EXPECT_EQ(w, uint32_t(o.cpu.gpr[2].lo - 1));
+         },
+         kRepeatRuns, -1, 0},
+        {"unaligned accesses at the end of main RAM, through the first window and the kernel segment",
+         kProgram,
+         joined(kLooseR1,
+                {I(LUI, 0, 21, 0x0200), I(ADDIU, 21, 21, 0xFFF8), I(LUI, 0, 22, 0x8200), I(ADDIU, 22, 22, 0xFFF8),
+                 I(LUI, 0, 2, 0x8877), I(ORI, 2, 2, 0x6655), I(SD, 21, 1, 0), R(OR, 1, 0, 3),
+                 I(LWL, 21, 3, 7), I(LWR, 21, 3, 4), I(LWR, 21, 4, 5), I(LWL, 22, 5, 6), I(LDL, 21, 6, 7),
+                 I(LDR, 22, 6, 1), I(SWL, 21, 2, 6), I(SWR, 22, 2, 5), I(SDL, 22, 2, 3), I(SDR, 21, 2, 7),
+                 I(LD, 21, 7, 0), I(LW, 22, 8, 4), I(ADDIU, 2, 2, 3), Jump(J, kProgram + 16), NOPW}),
+         4 + 13 * 22,
+         [](const Outcome& o) {
+             // Thirteen passes of 22 steps, each storing r1 at 0x01FFFFF8 first.
+             EXPECT_EQ(o.pause.kind, PauseKind::None);
+             // LDL at b = 7 takes the doubleword whole, LDR at b = 1 keeps its top byte.
+             EXPECT_EQ(o.cpu.gpr[6].lo, 0x12123456780000DEull);
+         },
+         kRepeatRuns, -1, 0},
+        partRefused(I(LWL, 21, 2, 1), "LWL just past main RAM's end: refused, rt as it was"),
+        partRefused(I(LDR, 21, 2, 6), "LDR just past main RAM's end: refused, rt as it was"),
+        partRefused(I(SWR, 21, 2, 2), "SWR just past main RAM's end: refused"),
+        partRefused(I(SDL, 21, 2, 3), "SDL just past main RAM's end: refused"),
+        {"quadword loads and stores: the low four bits ignored, bits 64-127 through the record, r0 stored",
+         kProgram,
+         joined(kLooseR1,
+                {I(LUI, 0, 20, 0x0010), I(ORI, 20, 20, 0x800), I(ADDIU, 0, 2, 0x7777), I(SD, 20, 1, 0),
+                 I(SD, 20, 2, 8), I(LQ, 20, 3, 0x0B), I(SQ, 20, 3, 0x25), I(LQ, 20, 0, 0x10), I(SQ, 20, 0, 0x3F),
+                 I(LD, 20, 4, 0x20), I(LD, 20, 5, 0x28), I(LUI, 0, 21, 0x0200), I(LQ, 21, 6, 0xFFF3),
+                 I(SQ, 21, 3, 0xFFF1), I(LQ, 21, 7, 0xFFF0), I(ADDIU, 8, 8, 1), Jump(J, kProgram + 24), NOPW}),
+         4 + 2 + 15 * 16,
+         [](const Outcome& o) {
+             EXPECT_EQ(o.cpu.gpr[3].lo, o.cpu.gpr[1].lo);
+             EXPECT_EQ(o.cpu.gpr[3].hi, 0x7777u);
+             EXPECT_EQ(o.cpu.gpr[4].lo, o.cpu.gpr[1].lo);
+             EXPECT_EQ(o.cpu.gpr[5].lo, 0x7777u);
+             EXPECT_EQ(o.cpu.gpr[7].lo, o.cpu.gpr[1].lo);   // the last quadword of main RAM
+             EXPECT_EQ(o.cpu.gpr[7].hi, 0x7777u);
+             uint64_t zero[2];
+             std::memcpy(zero, &o.ram[0x830], 16);
+             EXPECT_EQ(zero[0] | zero[1], 0u);
+         },
+         kRepeatRuns, -1, 0},
+        partRefused(I(LQ, 21, 2, 4), "LQ just past main RAM's end: refused, rt as it was"),
+        partRefused(I(SQ, 21, 2, 0x1F), "SQ just past main RAM's end: refused"),
         {"a block ending at the budget: 12 straight words, 5 steps left",
          kProgram,
          {I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1), I(ADDIU, 1, 1, 1),
@@ -647,6 +944,9 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
             }
             if (run == c.runs && c.interpretedAtLast >= 0) {
                 EXPECT_EQ(recompiled.interpretedSteps, uint64_t(c.interpretedAtLast));
+            }
+            if (run == c.runs && c.executorCallsAtLast >= 0) {
+                EXPECT_EQ(recompiled.executorCalls, uint64_t(c.executorCallsAtLast));
             }
             expectSame(recompiled, interpreted);
         }

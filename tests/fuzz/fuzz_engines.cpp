@@ -121,6 +121,46 @@ void writeRoutine(Bytes& b, uint8_t uses, uint32_t count) {
     }
 }
 
+// Words added after the rest of the input was read (so that older inputs
+// keep their meaning): the traps, BGTZL, the FPU moves, the division check a
+// compiler puts after DIV, and unaligned accesses near the end of main RAM,
+// through the first window and the kernel segment (a LUI of r27 before the
+// access; r27 is one of the registers the other words compute with).
+void writeLateFamilies(Bytes& b, uint8_t uses, uint32_t count) {
+    for (uint32_t k = 0; k < 1u + uses % 16; ++k) {
+        const uint32_t at = b.u8() % count;
+        uint32_t w[2] = {0, 0};
+        uint32_t n = 1;
+        switch (b.u8() % 8) {
+        case 0: w[0] = R(48 + b.u8() % 7, reg(b), reg(b), 0, b.u8() % 32); break;   // TGE ... TNE (53: NI)
+        case 1: w[0] = I(1, reg(b), 8 + b.u8() % 7, b.u16()); break;                  // TGEI ... TNEI (13: NI)
+        case 2: {
+            const uint32_t target = b.u8() % count;
+            w[0] = I(23, reg(b), 0, uint32_t(int32_t(target) - int32_t(at) - 1));   // BGTZL
+            break;
+        }
+        case 3: w[0] = (17u << 26) | (uint32_t(b.u8() % 2 ? 4 : 0) << 21) | (reg(b) << 16) | (uint32_t(b.u8() % 32) << 11); break;
+        case 4: w[0] = I(b.u8() % 2 ? 49 : 57, 28, b.u8() % 32, b.u16() % 0x8000); break;   // LWC1, SWC1
+        case 5: {
+            const uint32_t rt = reg(b);
+            w[0] = R(26 + b.u8() % 2, reg(b), rt, 0, 0);   // DIV, DIVU
+            w[1] = R(52, rt, 0, 0, 7);                     // TEQ rt, r0, 7
+            n = 2;
+            break;
+        }
+        default: {
+            static constexpr uint16_t kEnds[] = {0x0200, 0x8200, 0x0201, 0x01FF};
+            static constexpr uint8_t kParts[] = {34, 38, 26, 27, 42, 46, 44, 45};
+            w[0] = I(15, 0, 27, kEnds[b.u8() % 4]);
+            w[1] = I(kParts[b.u8() % 8], 27, reg(b), uint32_t(-int32_t(b.u8() % 24)));
+            n = 2;
+            break;
+        }
+        }
+        for (uint32_t i = 0; i < n && at + i < count; ++i) std::memcpy(MipsMemory + kCode + 4 * (at + i), &w[i], 4);
+    }
+}
+
 bool prepared = false;
 
 void prepare() {
@@ -174,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Read last, so that an input made before the routine existed still
     // makes the program it made.
     if (const uint8_t uses = b.u8()) writeRoutine(b, uses, count);
+    if (const uint8_t late = b.u8()) writeLateFamilies(b, late, count);
     MipsCpu.gpr[30].lo = kRoutine;
     SetProgramRange(kCode, kCode + 4 * count);
     MipsCpu.pc = kCode;
