@@ -358,8 +358,9 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
 }
 
 // The words of the block at pc, its branch and delay slot last when it has
-// one (`branch`); empty when pc starts nothing the recompiler can run.
-void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) {
+// one (`branch`), none at or after `limit`; empty when pc starts nothing the
+// recompiler can run.
+void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, uint64_t limit = ~uint64_t(0)) {
     plan.clear();
     branch = nullptr;
     if (wordIndex(pc) < 0 || !MipsMemory || pageLeftToInterpreter(pc)) return;
@@ -374,7 +375,7 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) 
         out = Insn{at, &table.range.records[i], word};
         return word == out.d->word;
     };
-    for (uint32_t k = 0; k < kMaxBlockWords; ++k) {
+    for (uint32_t k = 0; k < kMaxBlockWords && pc + 4 * k < limit; ++k) {
         Insn in;
         if (!insnAt(pc + 4 * k, in)) break;
         if (const BranchInfo* b = branchInfo(in)) {
@@ -391,14 +392,14 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch) 
     }
 }
 
-// Whether pc lies among the words of a valid ordinary block that starts
-// before it.
-bool startsInsideBlock(uint64_t pc) {
-    for (uint32_t k = 1; k < kMaxBlockWords && pc >= 4 * k; ++k) {
+// The end of the valid ordinary block that starts before pc and holds it,
+// or 0 when none does.
+uint64_t enclosingBlockEnd(uint64_t pc) {
+    for (uint32_t k = 1; k <= kMaxBlockWords && pc >= 4 * k; ++k) {
         const int32_t id = blockAt(pc - 4 * k);
-        if (id >= 0 && block(id).valid && block(id).endPc > pc) return true;
+        if (id >= 0 && block(id).valid && block(id).endPc > pc) return block(id).endPc;
     }
-    return false;
+    return 0;
 }
 
 // Makes room for a block: a cache with less left than a block may need is
@@ -415,7 +416,12 @@ bool roomForBlock() {
 int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
     std::vector<Insn> plan;
     const BranchInfo* branch = nullptr;
-    planBlock(pc, plan, branch);
+    // A block the dispatcher builds where a batch ended inside another ends
+    // where that one ends, so that it leads into that one's successors: a
+    // straight line longer than a batch would otherwise gain a chain of new
+    // blocks for every place a batch can end in it.
+    const uint64_t inside = batchStart ? enclosingBlockEnd(pc) : 0;
+    planBlock(pc, plan, branch, inside ? inside : ~uint64_t(0));
     if (plan.empty()) return -1;
 
     if (!roomForBlock()) return -1;
@@ -545,7 +551,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
             // ordinary translations rather than into new ones for the states
             // it leaves, one set for every place a batch can end. A loop head
             // inside a block, reached by the loop's branch, is not one.
-            const bool plain = batchStart && startsInsideBlock(pc);
+            const bool plain = inside != 0;
             for (ExitSite& e : exits) {
                 e.plain = plain;
                 noteExitSite(e);

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "cpu/jit/jit.h"
 #include "cpu_fixture.h"
 #include "engine_steps.h"
 #include "memory/code_watch.h"
+#include "support/program_range.h"
 
 namespace {
 
@@ -78,6 +80,31 @@ TEST_F(JitRunTails, APageItsOwnLoopKeepsRewritingIsLeftToTheInterpreter) {
     // three words: 9999 whole passes and the first word of the next.
     EXPECT_EQ(MipsCpu.gpr[9].lo, 10000u);
     EXPECT_EQ(MipsCpu.gpr[8].lo, 9999u);
+}
+
+// A straight line longer than a batch: every batch ends somewhere inside it,
+// and the next one starts there. The block built for that start ends where
+// the block around it ends, so that it leads into the blocks already built
+// rather than into a new chain of its own for the rest of the line.
+TEST_F(JitRunTails, ABatchStartingInsideABlockRejoinsItsSuccessors) {
+    if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
+    constexpr uint32_t kLine = 640;   // ten blocks of 64 words, then the jump back
+    std::vector<uint32_t> words(kLine, I(ADDIU, 1, 1, 1));
+    words.push_back(Jump(J, kProgram));
+    words.push_back(NOPW);
+    for (size_t k = 0; k < words.size(); ++k) PokeWord(kProgram + 4 * uint32_t(k), words[k]);
+    SetProgramRange(kProgram, kProgram + 4 * uint32_t(words.size()));
+    MipsCpuPrefetchOpcode();
+    MipsCpu.pc = kProgram;
+    const uint64_t before = JitGetStats().blocksCompiled;
+    constexpr int kBatches = 40;
+    for (int i = 0; i < kBatches; ++i) StepsPrinting(true, 1000);
+    // 641 steps a pass: the batches end at 40 different places.
+    EXPECT_EQ(MipsCpu.gpr[1].lo, 40000u - 40000u / 641);
+    const uint64_t built = JitGetStats().blocksCompiled - before;
+    // The line's own blocks, their translations for handed-over registers,
+    // and one block for each place a batch ended.
+    EXPECT_LE(built, 2u * 11u + kBatches) << "batch starts inside blocks built chains of their own";
 }
 
 }  // namespace
