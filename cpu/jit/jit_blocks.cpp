@@ -168,7 +168,7 @@ int32_t addBlock(uint64_t startPc, uint64_t endPc, uint8_t* entry, const HandOve
     // The block's code was emitted just before: it ends at the cursor.
     if (JitBlockAdded) {
         const uint8_t* end = cacheCursor();
-        JitBlockAdded(startPc, entry, end > entry ? uint64_t(end - entry) : 0);
+        JitBlockAdded(startPc, cacheRunAddress(entry), end > entry ? uint64_t(end - entry) : 0);
     }
     return id;
 }

@@ -4,7 +4,6 @@
 // emitted and patched in the first and runs from the second, so that neither
 // building nor linking a block changes a page's protection.
 #include <sys/mman.h>
-#include <unistd.h>
 #include <cstdio>
 #include "cpu/jit/jit.h"
 #include "cpu/jit/jit_internal.h"
@@ -29,20 +28,20 @@ uint32_t blockBytesLimit = 0;   // 0: up to the end of the mapping
 const uint8_t* exitRoutine = nullptr;
 
 // Maps the same JIT_CACHE_SIZE bytes twice; false (nothing left mapped) when
-// the host refuses.
+// the host refuses. Shared anonymous memory, its second view made by mremap:
+// perf takes such memory for a JIT's (it reads "/dev/zero"), so that the
+// perf map names the blocks in it, which it would not do for a named file.
 bool mapViews() {
-    const int fd = memfd_create("zolv-jit", MFD_CLOEXEC);
-    if (fd < 0) {
-        std::perror("jit: memfd_create");
+    void* w = mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (w == MAP_FAILED) {
+        std::perror("jit: mmap");
         return false;
     }
-    bool ok = ftruncate(fd, JIT_CACHE_SIZE) == 0;
-    void* w = ok ? mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-    void* x = w != MAP_FAILED ? mmap(nullptr, JIT_CACHE_SIZE, PROT_READ | PROT_EXEC, MAP_SHARED, fd, 0) : MAP_FAILED;
-    close(fd);
-    if (w == MAP_FAILED || x == MAP_FAILED) {
-        std::perror("jit: mmap");
-        if (w != MAP_FAILED) munmap(w, JIT_CACHE_SIZE);
+    void* x = mremap(w, 0, JIT_CACHE_SIZE, MREMAP_MAYMOVE);
+    if (x == MAP_FAILED || mprotect(x, JIT_CACHE_SIZE, PROT_READ | PROT_EXEC) != 0) {
+        std::perror("jit: mremap");
+        if (x != MAP_FAILED) munmap(x, JIT_CACHE_SIZE);
+        munmap(w, JIT_CACHE_SIZE);
         return false;
     }
     base = static_cast<uint8_t*>(w);

@@ -1,6 +1,7 @@
 // The perf map names every translated block by guest pc and function.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -42,7 +43,8 @@ TEST(PerfMap, LinesNameTheFunctionAndTheOffset) {
 }
 
 // A run of a guest with the map on: one well-formed line per block built,
-// and the guest's own functions among the names.
+// the guest's own functions among the names, and every block's address in
+// memory the host runs as anonymous (perf reads the map only for such).
 TEST(PerfMap, ARunNamesItsBlocksByGuestFunction) {
     if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
     const std::string elf = std::string(ZOLV_BINARY_DIR) + "/samples/control.elf";
@@ -56,6 +58,21 @@ TEST(PerfMap, ARunNamesItsBlocksByGuestFunction) {
     GuestUnload();
     EXPECT_EQ(JitBlockAdded, nullptr);
 
+    // The executable anonymous mappings of the process, as perf sees them.
+    std::vector<std::pair<uint64_t, uint64_t>> runnable;
+    {
+        std::ifstream maps("/proc/self/maps");
+        std::string m;
+        while (std::getline(maps, m)) {
+            unsigned long long lo = 0, hi = 0;
+            char perms[8] = "";
+            char name[256] = "";
+            if (std::sscanf(m.c_str(), "%llx-%llx %7s %*s %*s %*s %255[^\n]", &lo, &hi, perms, name) < 3) continue;
+            const std::string n = name;
+            if (perms[2] == 'x' && (n.empty() || n.rfind("/dev/zero", 0) == 0 || n == "//anon"))
+                runnable.emplace_back(lo, hi);
+        }
+    }
     std::ifstream in(map);
     const std::regex form("([0-9a-f]+) ([0-9a-f]+) zolv:([0-9a-f]{8})( [A-Za-z_.0-9]+\\+0x[0-9a-f]+)?");
     std::string text;
@@ -66,6 +83,10 @@ TEST(PerfMap, ARunNamesItsBlocksByGuestFunction) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(text, m, form)) << text;
         EXPECT_GT(std::stoull(m[2].str(), nullptr, 16), 0u) << text;
+        const uint64_t at = std::stoull(m[1].str(), nullptr, 16);
+        bool inside = false;
+        for (const auto& r : runnable) inside = inside || (at >= r.first && at < r.second);
+        EXPECT_TRUE(inside) << "not in executable anonymous memory: " << text;
         fib = fib || text.find(" fib+0x") != std::string::npos;
         main = main || text.find(" main+0x") != std::string::npos;
     }
