@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include "bench/batches.h"
 #include "cpu/jit/jit.h"
 #include "cpu/pause.h"
 #include "cpu/r5900.h"
@@ -63,12 +64,7 @@ struct Run {
 Run run(uint32_t passes, bool flip, bool recompiler) {
     loadProgram(passes, flip);
     const auto start = std::chrono::steady_clock::now();
-    while (MipsCpu.runMode == 0) {
-        if (recompiler)
-            JitRunSteps(1000, MipsUpdateCpu);
-        else
-            for (int i = 0; i < 1000 && MipsCpu.runMode == 0; i++) MipsUpdateCpu();
-    }
+    RunBatchesUntilPaused(recompiler);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     return {took.count(), MipsCpu.gpr[8].lo};
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "bench/batches.h"
 #include "cpu/jit/jit.h"
 #include "cpu/pause.h"
 #include "cpu/r5900.h"
@@ -73,12 +74,7 @@ double run(uint32_t blocks, bool recompiler) {
     MipsCpu.runMode = 0;
     JitFlush();
     const auto start = std::chrono::steady_clock::now();
-    while (MipsCpu.runMode == 0) {
-        if (recompiler)
-            JitRunSteps(1000, MipsUpdateCpu);
-        else
-            for (int i = 0; i < 1000 && MipsCpu.runMode == 0; i++) MipsUpdateCpu();
-    }
+    RunBatchesUntilPaused(recompiler);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     return took.count();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include "bench/batches.h"
 #include "bench/cycle_counter.h"
 #include "cpu/jit/jit.h"
 #include "cpu/r5900.h"
@@ -43,12 +44,7 @@ inline ComputeRun RunProgram(const std::string& elf, uint32_t iterations, bool r
     if (cycles >= 0) CycleCounterStart(cycles);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
-    while (MipsCpu.runMode == 0) {
-        if (recompiler)
-            JitRunSteps(1000, MipsUpdateCpu);
-        else
-            for (int i = 0; i < 1000 && MipsCpu.runMode == 0; i++) MipsUpdateCpu();
-    }
+    RunBatchesUntilPaused(recompiler);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const double cpuTook = ThreadCpuSeconds() - cpuStart;
     const uint64_t counted = cycles >= 0 ? CycleCounterRead(cycles) : 0;

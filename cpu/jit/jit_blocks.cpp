@@ -34,12 +34,17 @@ struct Handed {
 };
 std::unordered_map<uint64_t, std::vector<Handed>> handedOfPc;
 
-// How often stores have dropped translations on each watched page since the
-// cache was last emptied. A page rewritten again and again (code that
-// patches itself in a loop) is left to the interpreter, where a rewritten
-// word costs one decode instead of a translation.
+// How often stores have dropped translations in each 256-byte stretch of
+// main RAM since the cache was last emptied. A stretch rewritten again and
+// again (code that patches itself in a loop) is left to the interpreter,
+// where a rewritten word costs one decode instead of a translation: the
+// whole stretch, wider than a watched page, so that the loop around the
+// rewritten words goes with them rather than passing between translated
+// and interpreted code at every turn.
 constexpr uint8_t kRewritesBeforeInterpreting = 4;
-std::array<uint8_t, CODE_WATCH_PAGES> rewritesOfPage{};
+constexpr uint32_t kRewriteStretchBits = 8;
+std::array<uint8_t, (MAIN_RAM_SIZE >> kRewriteStretchBits)> rewritesOfStretch{};
+uint32_t stretchOf(uint64_t address) { return uint32_t(address & (MAIN_RAM_SIZE - 1)) >> kRewriteStretchBits; }
 
 constexpr uint8_t WATCH_THIS = 1;   // the page holds translated words
 constexpr uint8_t WATCH_NEXT = 2;   // the next page does: a store may run into it
@@ -214,7 +219,7 @@ void dropAllBlocks() {
     exitSites.clear();
     handedOfPc.clear();
     std::memset(MipsCodeWatch, 0, sizeof MipsCodeWatch);
-    rewritesOfPage.fill(0);
+    rewritesOfStretch.fill(0);
     std::fill(table.blockOfWord.begin(), table.blockOfWord.end(), -1);
     std::fill(table.entryOfWord.begin(), table.entryOfWord.end(), nullptr);
     cacheDropBlocks();
@@ -223,8 +228,21 @@ void dropAllBlocks() {
 // A store touched a watched page: drop the blocks whose words it overlaps.
 // The block that made the store may be among them; it leaves as soon as its
 // step is done, since its next words may be the ones just written.
+// Drops every block on the pages of the stretch at `stretch`.
+void dropStretch(uint32_t stretch) {
+    constexpr uint32_t kPagesPerStretch = 1u << (kRewriteStretchBits - CODE_WATCH_PAGE_BITS);
+    for (uint32_t p = stretch * kPagesPerStretch; p < (stretch + 1) * kPagesPerStretch; ++p) {
+        auto it = blocksOfPage.find(p);
+        if (it == blocksOfPage.end()) continue;
+        for (int32_t id : it->second) dropBlock(id);
+        forgetPage(p);
+        rt.breakRequested = 1;
+    }
+}
+
 void noteCodeWritten(uint32_t offset, uint32_t length) {
     const uint32_t first = pageOf(offset), last = pageOf(offset + length - 1);
+    uint32_t turnedOver = ~0u;   // a stretch that has just become the interpreter's
     const uint64_t lo = offset & (MAIN_RAM_SIZE - 1), hi = lo + length;
     for (uint32_t p = first;; p = (p + 1) & (CODE_WATCH_PAGES - 1)) {
         auto it = blocksOfPage.find(p);
@@ -237,7 +255,9 @@ void noteCodeWritten(uint32_t offset, uint32_t length) {
                 // Block ranges are main RAM offsets too: the decoded table
                 // never reaches past main RAM.
                 if (b.startPc < hi && lo < b.endPc) {
-                    if (rewritesOfPage[p] < kRewritesBeforeInterpreting) ++rewritesOfPage[p];
+                    uint8_t& rewrites = rewritesOfStretch[stretchOf(lo)];
+                    if (rewrites < kRewritesBeforeInterpreting && ++rewrites == kRewritesBeforeInterpreting)
+                        turnedOver = stretchOf(lo);
                     dropBlock(id);
                     rt.breakRequested = 1;
                     continue;
@@ -249,8 +269,9 @@ void noteCodeWritten(uint32_t offset, uint32_t length) {
         }
         if (p == last) break;
     }
+    if (turnedOver != ~0u) dropStretch(turnedOver);
 }
 
-bool pageLeftToInterpreter(uint64_t pc) { return rewritesOfPage[pageOf(pc)] >= kRewritesBeforeInterpreting; }
+bool pageLeftToInterpreter(uint64_t pc) { return rewritesOfStretch[stretchOf(pc)] >= kRewritesBeforeInterpreting; }
 
 }  // namespace jit

@@ -420,6 +420,8 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
     // where that one ends, so that it leads into that one's successors: a
     // straight line longer than a batch would otherwise gain a chain of new
     // blocks for every place a batch can end in it.
+    // (A pc the recompiler leaves to the stepper is refused before the look.)
+    if (wordIndex(pc) < 0 || !MipsMemory || pageLeftToInterpreter(pc)) return -1;
     const uint64_t inside = batchStart ? enclosingBlockEnd(pc) : 0;
     planBlock(pc, plan, branch, inside ? inside : ~uint64_t(0));
     if (plan.empty()) return -1;
