@@ -638,12 +638,7 @@ bool divide(Ctx& c, const Insn& in, const Where& w) {
 
 bool eNOP(Ctx&, const Insn&, const Where&) { return true; }
 
-struct AluRow {
-    Translation row;
-    EmitFn emit;
-};
-
-const AluRow kAlu[] = {
+const EmitterRow kAlu[] = {
     {Translation::ADD, eADDU},
     {Translation::ADDU, eADDU},
     {Translation::SUB, eSUBU},
@@ -706,7 +701,7 @@ const AluRow kAlu[] = {
 }  // namespace
 
 void addAluEmitters(EmitterTable& table) {
-    for (const AluRow& r : kAlu) table[size_t(r.row)] = r.emit;
+    addEmitterRows(table, kAlu);
 }
 
 }  // namespace jit

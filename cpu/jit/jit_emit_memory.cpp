@@ -250,6 +250,25 @@ void testWatched(Ctx& c, const Insn& in, const Where& w, Xbyak::Label& join, uin
     });
 }
 
+// A store made in line when its address is plain main RAM: `write` puts the
+// bytes there (ecx holds the address minus kPlainStart, as checkPlainRam
+// leaves it) and the code watch hears of `length` bytes; any other address
+// goes to the executor, out of line. Whatever registers the store reads are
+// taken by the caller before, so that the cache state is the same at the
+// branch to the executor and at the join.
+template <typename Write>
+bool plainStore(Ctx& c, const Insn& in, const Where& w, uint32_t length, Write write) {
+    Xbyak::Label& slow = c.label();
+    Xbyak::Label& join = c.label();
+    effectiveAddress(c, *in.d);
+    checkPlainRam(c, slow);
+    write();
+    testWatched(c, in, w, join, length);
+    c.g.L(join);
+    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
+    return true;
+}
+
 // The unaligned forms: the aligned word (doubleword) around the address,
 // merged with rt by shifts of 8 x the address's low bits, as the executors
 // merge them, the address tested as theirs is (the aligned one lies in the
@@ -369,36 +388,30 @@ template <Part P>
 bool storePart(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
-    Xbyak::Label& slow = c.label();
-    Xbyak::Label& join = c.label();
     const Xbyak::Reg64 v = d.rt == 0 ? rax : isWord(P) ? lowReg(c, d.rt) : srcReg(c, d.rt);
-    effectiveAddress(c, d);
-    checkPlainRam(c, slow);
-    readAligned<P>(c);
-    keptBytes<P, !isLeft(P)>(c);
-    if (isWord(P)) g.and_(eax, edx);
-    else g.and_(rax, rdx);
-    if (d.rt != 0) {
-        // r0's bytes are zeros: nothing to add.
-        if (isWord(P)) g.mov(edx, v.cvt32());
-        else g.mov(rdx, v);
-        const Xbyak::Reg r = isWord(P) ? Xbyak::Reg(edx) : Xbyak::Reg(rdx);
-        if (isLeft(P)) g.shr(r, cl);
-        else g.shl(r, cl);
-        if (isWord(P)) g.or_(eax, edx);
-        else g.or_(rax, rdx);
-    }
-    // The aligned address again (cl took the address's register).
-    const int32_t disp = int32_t(d.disp) - int32_t(kPlainStart);
-    if (d.base == 0) g.mov(ecx, uint32_t(disp));
-    else g.lea(ecx, g.ptr[baseReg(c, d.base) + disp]);
-    g.and_(ecx, 0x7FFFFFFFu & ~(isWord(P) ? 3u : 7u));
-    if (isWord(P)) g.mov(g.dword[r13 + rcx + int32_t(kPlainStart)], eax);
-    else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], rax);
-    testWatched(c, in, w, join, P == Part::WordRight ? 4 : 8);
-    g.L(join);
-    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
-    return true;
+    return plainStore(c, in, w, P == Part::WordRight ? 4 : 8, [&] {
+        readAligned<P>(c);
+        keptBytes<P, !isLeft(P)>(c);
+        if (isWord(P)) g.and_(eax, edx);
+        else g.and_(rax, rdx);
+        if (d.rt != 0) {
+            // r0's bytes are zeros: nothing to add.
+            if (isWord(P)) g.mov(edx, v.cvt32());
+            else g.mov(rdx, v);
+            const Xbyak::Reg r = isWord(P) ? Xbyak::Reg(edx) : Xbyak::Reg(rdx);
+            if (isLeft(P)) g.shr(r, cl);
+            else g.shl(r, cl);
+            if (isWord(P)) g.or_(eax, edx);
+            else g.or_(rax, rdx);
+        }
+        // The aligned address again (cl took the address's register).
+        const int32_t disp = int32_t(d.disp) - int32_t(kPlainStart);
+        if (d.base == 0) g.mov(ecx, uint32_t(disp));
+        else g.lea(ecx, g.ptr[baseReg(c, d.base) + disp]);
+        g.and_(ecx, 0x7FFFFFFFu & ~(isWord(P) ? 3u : 7u));
+        if (isWord(P)) g.mov(g.dword[r13 + rcx + int32_t(kPlainStart)], eax);
+        else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], rax);
+    });
 }
 
 // LQ and SQ: the aligned quadword holding the address (its low four bits
@@ -434,20 +447,14 @@ bool eLQ(Ctx& c, const Insn& in, const Where& w) {
 bool eSQ(Ctx& c, const Insn& in, const Where& w) {
     const DecodedInstruction& d = *in.d;
     auto& g = c.g;
-    Xbyak::Label& slow = c.label();
-    Xbyak::Label& join = c.label();
     const Xbyak::Reg64 v = d.rt == 0 ? rax : srcReg(c, d.rt);
-    effectiveAddress(c, d);
-    checkPlainRam(c, slow);
-    g.and_(ecx, ~15u);
-    if (d.rt == 0) g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], 0);
-    else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], v);
-    g.mov(rax, g.qword[rbx + gprOffset(d.rt, true)]);
-    g.mov(g.qword[r13 + rcx + int32_t(kPlainStart + 8)], rax);
-    testWatched(c, in, w, join, 16);
-    g.L(join);
-    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
-    return true;
+    return plainStore(c, in, w, 16, [&] {
+        g.and_(ecx, ~15u);
+        if (d.rt == 0) g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], 0);
+        else g.mov(g.qword[r13 + rcx + int32_t(kPlainStart)], v);
+        g.mov(rax, g.qword[rbx + gprOffset(d.rt, true)]);
+        g.mov(g.qword[r13 + rcx + int32_t(kPlainStart + 8)], rax);
+    });
 }
 
 // LWC1 and SWC1: bits 0-31 of the FPU register, which the register cache
@@ -466,25 +473,14 @@ bool eLWC1(Ctx& c, const Insn& in, const Where& w) {
 }
 
 bool eSWC1(Ctx& c, const Insn& in, const Where& w) {
-    const DecodedInstruction& d = *in.d;
-    Xbyak::Label& slow = c.label();
-    Xbyak::Label& join = c.label();
-    effectiveAddress(c, d);
-    checkPlainRam(c, slow);
-    c.g.mov(eax, c.g.dword[rbx + fprOffset(d.ft)]);
-    c.g.mov(ramByte(c, 4), eax);
-    testWatched(c, in, w, join, 4);
-    c.g.L(join);
-    emitSlowPath(c, in, w, slow, join, c.regs, ~uint64_t(0));
-    return true;
+    const uint32_t ft = in.d->ft;
+    return plainStore(c, in, w, 4, [&] {
+        c.g.mov(eax, c.g.dword[rbx + fprOffset(ft)]);
+        c.g.mov(ramByte(c, 4), eax);
+    });
 }
 
-struct MemRow {
-    Translation row;
-    EmitFn emit;
-};
-
-const MemRow kMemory[] = {
+const EmitterRow kMemory[] = {
     {Translation::LB, load<1, Ext::Sign>},  {Translation::LBU, load<1, Ext::Zero>}, {Translation::LH, load<2, Ext::Sign>},
     {Translation::LHU, load<2, Ext::Zero>}, {Translation::LW, load<4, Ext::Sign>},  {Translation::LWU, load<4, Ext::Zero>},
     {Translation::LD, load<8, Ext::Zero>},  {Translation::SB, storeValue<1>},       {Translation::SH, storeValue<2>},
@@ -500,7 +496,7 @@ const MemRow kMemory[] = {
 }  // namespace
 
 void addMemoryEmitters(EmitterTable& table) {
-    for (const MemRow& r : kMemory) table[size_t(r.row)] = r.emit;
+    addEmitterRows(table, kMemory);
 }
 
 }  // namespace jit

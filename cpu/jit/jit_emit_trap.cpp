@@ -56,12 +56,7 @@ bool trap(Ctx& c, const Insn& in, const Where& w) {
     return true;
 }
 
-struct TrapRow {
-    Translation row;
-    EmitFn emit;
-};
-
-const TrapRow kTraps[] = {
+const EmitterRow kTraps[] = {
     {Translation::TGE, trap<When::Ge, false>},   {Translation::TGEU, trap<When::GeU, false>},
     {Translation::TLT, trap<When::Lt, false>},   {Translation::TLTU, trap<When::LtU, false>},
     {Translation::TEQ, trap<When::Eq, false>},   {Translation::TNE, trap<When::Ne, false>},
@@ -73,7 +68,7 @@ const TrapRow kTraps[] = {
 }  // namespace
 
 void addTrapEmitters(EmitterTable& table) {
-    for (const TrapRow& r : kTraps) table[size_t(r.row)] = r.emit;
+    addEmitterRows(table, kTraps);
 }
 
 }  // namespace jit

@@ -254,8 +254,17 @@ struct Ctx {
 using EmitFn = bool (*)(Ctx&, const Insn&, const Where&);
 // The emitter of the instruction's row (its translation column), or null.
 EmitFn nativeEmitter(const Insn& insn);
-// Emitters by the rows' translation column; each group fills in its own.
+// Emitters by the rows' translation column; each group fills in its own
+// from a list of (translation, emitter) pairs.
 using EmitterTable = std::array<EmitFn, size_t(Translation::Count)>;
+struct EmitterRow {
+    Translation row;
+    EmitFn emit;
+};
+template <size_t N>
+void addEmitterRows(EmitterTable& table, const EmitterRow (&rows)[N]) {
+    for (const EmitterRow& r : rows) table[size_t(r.row)] = r.emit;
+}
 // The row of the instruction's word.
 const OpcodeRow& rowOf(const Insn& insn);
 
