@@ -34,38 +34,50 @@ constexpr BranchInfo kBranches[] = {
     {Translation::JALR, Cond::Always, false, Target::Register, true},
 };
 
-// Jumps to `notTaken` unless the condition holds.
-void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label& notTaken) {
+// Jumps to `to` unless the condition holds; with `whenHolds`, when it holds.
+void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label& to, bool whenHolds = false) {
     auto& g = c.g;
     constexpr auto N = Xbyak::CodeGenerator::T_NEAR;
     switch (cond) {
-    case Cond::Always: return;
+    case Cond::Always:
+        if (whenHolds) g.jmp(to, N);
+        return;
     case Cond::Eq:
     case Cond::Ne: {
         // Against r0 a test does; otherwise both operands as they are cached.
         // Sign-extended values are equal when their low words are.
         const uint32_t x = d.rs != 0 ? d.rs : d.rt, y = d.rs != 0 ? d.rt : 0;
         if (x == 0) {
-            if (cond == Cond::Ne) g.jmp(notTaken, N);   // r0 == r0
+            // r0 == r0
+            if ((cond == Cond::Eq) == whenHolds) g.jmp(to, N);
             return;
         }
         if (cond == Cond::Ne && isSext(c, x) != isSext(c, y) && (isNarrow(c, x) || isNarrow(c, y))) {
             // A narrow value against one not known to be sign-extended: low
             // words that differ settle it, and only where they agree is the
-            // other one's upper word looked at (out of line, as a loop's
-            // last pass does it), so the narrow one stays as it is.
+            // other one's upper word looked at, so the narrow one stays as
+            // it is.
             const uint32_t s = isSext(c, x) ? x : y, u = isSext(c, x) ? y : x;
             const Xbyak::Reg64 a = lowReg(c, s), b = srcReg(c, u);
+            if (whenHolds) {
+                g.cmp(a.cvt32(), b.cvt32());
+                g.jne(to, N);
+                g.movsxd(rax, b.cvt32());
+                g.cmp(rax, b);
+                g.jne(to, N);
+                return;
+            }
+            // Out of line, as a loop's last pass does it.
             Xbyak::Label& lowEqual = c.label();
             Xbyak::Label& differ = c.label();
             g.cmp(a.cvt32(), b.cvt32());
             g.je(lowEqual, N);
             g.L(differ);
-            c.cold.push_back([&c, &lowEqual, &differ, &notTaken, b] {
+            c.cold.push_back([&c, &lowEqual, &differ, &to, b] {
                 c.g.L(lowEqual);
                 c.g.movsxd(rax, b.cvt32());
                 c.g.cmp(rax, b);
-                c.g.je(notTaken, N);
+                c.g.je(to, N);
                 c.g.jmp(differ, N);
             });
             return;
@@ -79,8 +91,8 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
             if (y == 0) g.test(a, a);
             else g.cmp(a, srcReg(c, y));
         }
-        if (cond == Cond::Eq) g.jne(notTaken, N);
-        else g.je(notTaken, N);
+        if ((cond == Cond::Eq) != whenHolds) g.jne(to, N);
+        else g.je(to, N);
         return;
     }
     default: break;
@@ -94,17 +106,17 @@ void emitCondition(Ctx& c, Cond cond, const DecodedInstruction& d, Xbyak::Label&
         g.test(a, a);
     }
     switch (cond) {
-    case Cond::Lez: g.jg(notTaken, N); break;
-    case Cond::Gtz: g.jle(notTaken, N); break;
-    case Cond::Ltz: g.jge(notTaken, N); break;
-    case Cond::Gez: g.jl(notTaken, N); break;
+    case Cond::Lez: whenHolds ? g.jle(to, N) : g.jg(to, N); break;
+    case Cond::Gtz: whenHolds ? g.jg(to, N) : g.jle(to, N); break;
+    case Cond::Ltz: whenHolds ? g.jl(to, N) : g.jge(to, N); break;
+    case Cond::Gez: whenHolds ? g.jge(to, N) : g.jl(to, N); break;
     default: break;
     }
 }
 
-// One instruction of a delay slot, native when it can be.
-void emitSlot(Ctx& c, const Insn& slot, const Where& w) {
-    beginWord(c, c.names.empty() ? 0 : c.names.size() - 1);
+// One instruction of a delay slot (word `index` of the plan), native when it can be.
+void emitSlot(Ctx& c, const Insn& slot, const Where& w, size_t index) {
+    beginWord(c, index);
     const EmitFn f = nativeEmitter(slot);
     if (f && f(c, slot, w)) {
         c.path.instrs += 1;
@@ -182,6 +194,8 @@ namespace {
 
 // Back to the dispatcher with pc at `pc` (or at the saved register target):
 // the path counted, the registers stored, `last` the last instruction run.
+// The dispatcher goes on from there with whatever steps are left (the
+// branch ends a countdown, but the block's other ways may still fit).
 void emitLeaveWith(Ctx& c, const PathState& p, const Insn& last, uint64_t pc, bool savedTarget) {
     auto& g = c.g;
     emitAccount(c, p);
@@ -190,7 +204,7 @@ void emitLeaveWith(Ctx& c, const PathState& p, const Insn& last, uint64_t pc, bo
     if (savedTarget) g.mov(rax, g.qword[rtAt(offsetof(Runtime, jumpTarget))]);
     else g.mov(rax, pc);
     g.mov(g.qword[rbx + OFF_PC], rax);
-    g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_REST);
+    g.mov(g.dword[rtAt(offsetof(Runtime, reason))], EXIT_OTHER);
     g.mov(g.qword[rtAt(offsetof(Runtime, linkSite))], 0);
     g.jmp(reinterpret_cast<const void*>(cacheExitRoutine()), Xbyak::CodeGenerator::T_NEAR);
 }
@@ -210,9 +224,9 @@ struct Decision {
 
 // A branch word's step begun and its condition tested; on the taken way
 // that follows, the register target kept and the link written.
-Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch) {
+Decision emitDecisionAndLink(Ctx& c, const BranchInfo& b, const Insn& branch, size_t index) {
     const DecodedInstruction& d = *branch.d;
-    beginWord(c, c.names.size() >= 2 ? c.names.size() - 2 : 0);
+    beginWord(c, index);
     c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
     Xbyak::Label& notTaken = c.label();
     emitCondition(c, b.cond, d, notTaken);
@@ -247,13 +261,13 @@ void beginNotTaken(Ctx& c, const Decision& at) {
 
 }  // namespace
 
-void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot) {
+void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index) {
     const uint64_t here = branch.pc;
     const uint64_t target = branchTarget(b, branch);
     // Taken: the branch and its slot make the step.
-    const Decision at = emitDecisionAndLink(c, b, branch);
+    const Decision at = emitDecisionAndLink(c, b, branch, index);
     const bool saved = b.target == Target::Register;
-    emitSlot(c, slot, Where{here, here + 8, true, saved, target});
+    emitSlot(c, slot, Where{here, here + 8, true, saved, target}, index + 1);
     emitLeaveWith(c, c.path, slot, target, saved);
     if (b.cond == Cond::Always) return;
 
@@ -263,13 +277,13 @@ void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const I
     emitLeaveWith(c, c.path, branch, b.likely ? here + 8 : here + 4, false);
 }
 
-void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop) {
+void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index, LoopEntry* loop) {
     const uint64_t here = branch.pc;
     const uint64_t target = branchTarget(b, branch);
     // Taken: target and link settled, then the slot, then on to the target.
-    const Decision at = emitDecisionAndLink(c, b, branch);
+    const Decision at = emitDecisionAndLink(c, b, branch, index);
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
-    emitSlot(c, slot, inSlot);
+    emitSlot(c, slot, inSlot, index + 1);
     const bool goOn = loop && loop->fallThrough && b.target != Target::Register;
     if (b.target == Target::Register) emitJumpIndirect(c, c.path, slot);
     else if (goOn) {
@@ -279,7 +293,7 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
 
     if (b.cond == Cond::Always) return;
     const BranchInfo* info = &b;
-    auto notTakenPath = [&c, info, branch, slot, here, at] {
+    auto notTakenPath = [&c, info, branch, slot, here, at, index] {
         beginNotTaken(c, at);
         if (info->likely) {
             emitExitLink(c, c.path, branch, here + 8);
@@ -287,7 +301,7 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
         }
         c.path.steps += 1;   // the slot runs as the next step
         const Where asStep{here + 4, here + 8, false, false, 0};
-        emitSlot(c, slot, asStep);
+        emitSlot(c, slot, asStep, index + 1);
         emitExitLink(c, c.path, slot, here + 8);
     };
     if (!goOn) {
@@ -302,6 +316,42 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     c.path = taken;
     c.known = knownTaken;
     c.regs = regsTaken;
+}
+
+bool continuesPast(const BranchInfo& b, const Insn& branch, uint64_t blockStart) {
+    if (b.cond == Cond::Always || b.target != Target::Relative) return false;
+    // A branch back into the block closes a loop: the block ends there, and
+    // the loop's head is a block of its own, run as a loop.
+    const DecodedInstruction& d = *branch.d;
+    const uint64_t target = branch.pc + uint64_t(d.disp);
+    if (target >= blockStart && target <= branch.pc) return false;
+    // The forms that are always taken (`b` is beq r0, r0) go nowhere else.
+    if (b.cond == Cond::Eq && d.rs == d.rt) return false;
+    return !((b.cond == Cond::Lez || b.cond == Cond::Gez) && d.rs == 0);
+}
+
+void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index) {
+    const uint64_t here = branch.pc;
+    const uint64_t target = branchTarget(b, branch);
+    beginWord(c, index);
+    c.path.steps += 1;   // the branch's step, which a taken branch shares with its slot
+    Xbyak::Label& taken = c.label();
+    emitCondition(c, b.cond, *branch.d, taken, true);
+    c.path.instrs += 1;
+    const Decision at{&taken, c.path, c.regs, c.known};
+    // Taken, out of line: the slot in the branch's step, then on to the target.
+    c.cold.push_back([&c, at, slot, here, target, index] {
+        c.g.L(*at.notTaken);
+        c.path = at.path;
+        c.regs = at.regs;
+        c.known = at.known;
+        emitSlot(c, slot, Where{here, here + 8, true, false, target}, index + 1);
+        emitExitLink(c, c.path, slot, target);
+    });
+    // Not taken: the slot is a step of its own, which a likely branch skips.
+    if (b.likely) return;
+    c.path.steps += 1;
+    emitSlot(c, slot, Where{here + 4, here + 8, false, false, 0}, index + 1);
 }
 
 }  // namespace jit

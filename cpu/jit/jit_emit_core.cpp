@@ -280,15 +280,22 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
 }  // namespace
 
 // The block's words in order, its branch last; `loop` as for emitBranch.
+// A branch before the last is one the block goes on past.
 void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
+        if (const BranchInfo* side = branchInfo(in)) {
+            // (planBlock puts no other branch before the last)
+            emitSideBranch(c, *side, in, plan[k + 1], k);
+            ++k;
+            continue;
+        }
         const bool last = !branch && k + 1 == straight;
         emitWord(c, in, k);
         if (last) emitExitLink(c, c.path, in, in.pc + 4);
     }
-    if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), loop);
+    if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), plan.size() - 2, loop);
 }
 
 namespace {
@@ -303,6 +310,12 @@ size_t countdownWords(const std::vector<Insn>& plan, const BranchInfo* branch) {
     return n;
 }
 
+// Whether the countdown's `words` words are followed by a branch it runs
+// as the batch's last step.
+bool branchFollows(const std::vector<Insn>& plan, size_t words) {
+    return words + 1 < plan.size() && branchInfo(plan[words]) != nullptr;
+}
+
 // The end of a batch that has fewer steps left than the block needs: its
 // first `words` words again, each followed by a test of the steps left, and
 // the block's branch when it follows them directly (one step is all that
@@ -310,7 +323,7 @@ size_t countdownWords(const std::vector<Insn>& plan, const BranchInfo* branch) {
 // it goes back to the dispatcher once they are done, or with what is left
 // for the stepper (a word that branches through its executor). Entered with
 // no steps left, it leaves at once, as the block's own budget test did.
-void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const BranchInfo* branch) {
+void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words) {
     auto& g = c.g;
     regsReset(c.regs);
     c.known = 1;
@@ -332,7 +345,7 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
         // The batch's last step done, or the last word this may run:
         // counted, the registers stored, and back to the dispatcher.
         const bool lastWord = k + 1 == words;
-        const bool branchNext = lastWord && branch && words + 2 == plan.size();
+        const bool branchNext = lastWord && branchFollows(plan, words);
         Xbyak::Label& done = c.label();
         if (lastWord && !branchNext) {
             g.jmp(done, Xbyak::CodeGenerator::T_NEAR);
@@ -354,7 +367,7 @@ void emitCountdown(Ctx& c, const std::vector<Insn>& plan, size_t words, const Br
             jumpToExit(c);
         });
     }
-    if (branch && words + 2 == plan.size()) emitBranchLastStep(c, *branch, plan[words], plan[words + 1]);
+    if (branchFollows(plan, words)) emitBranchLastStep(c, *branchInfo(plan[words]), plan[words], plan[words + 1], words);
 }
 
 // The words of the block at pc, its branch and delay slot last when it has
@@ -383,6 +396,12 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, 
             if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot)) break;
             plan.push_back(in);
             plan.push_back(slot);
+            // A conditional branch with room after it: the block goes on
+            // past it, the taken way leaving from the middle.
+            if (continuesPast(*b, in, pc) && k + 2 < kMaxBlockWords && pc + 4 * (k + 2) < limit) {
+                ++k;
+                continue;
+            }
             branch = b;
             break;
         }
@@ -390,6 +409,9 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, 
         plan.push_back(in);
         if (endsBlock(*in.d) || isBranchWord(in.d->word)) break;
     }
+    // A plan that stopped just after a branch it meant to go on past ends
+    // with that branch.
+    if (!branch && plan.size() >= 2) branch = branchInfo(plan[plan.size() - 2]);
 }
 
 // The end of the valid ordinary block that starts before pc and holds it,
@@ -457,7 +479,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
             // The countdown is built the first time a batch needs it: until
             // then the gate's jump leads back to the dispatcher, which builds
             // it and points the jump at it.
-            const bool hasCountdown = countdownWords(plan, branch) != 0 || (branch && plan.size() == 2);
+            const bool hasCountdown = countdownWords(plan, branch) != 0 || branchFollows(plan, 0);
             Xbyak::Label* gate = hasCountdown ? &c.label() : nullptr;
             // Leaves in the record whatever `state` holds, then runs what
             // steps are left in the countdown, or has the dispatcher do so.
@@ -575,7 +597,7 @@ const uint8_t* compileCountdown(uint64_t pc) {
     planBlock(pc, plan, branch);
     if (plan.empty()) return nullptr;
     const size_t words = countdownWords(plan, branch);
-    if (words == 0 && !(branch && plan.size() == 2)) return nullptr;
+    if (words == 0 && !branchFollows(plan, 0)) return nullptr;
     if (!roomForBlock()) return nullptr;
     Xbyak::ClearError();
     uint8_t* start = cacheCursor();
@@ -586,7 +608,7 @@ const uint8_t* compileCountdown(uint64_t pc) {
             const DecodedInstruction& d = *in.d;
             c.names.push_back(((uint64_t(1) << d.rs) | (uint64_t(1) << d.rt) | (uint64_t(1) << d.rd)) & ~uint64_t(1));
         }
-        emitCountdown(c, plan, words, branch);
+        emitCountdown(c, plan, words);
         for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
     }
     const bool ok = Xbyak::GetError() == 0;

@@ -387,10 +387,20 @@ struct LoopEntry {
 // Emits the branch and its delay slot, the end of every block that has one.
 // With `loop`, a taken branch back to the block's own start goes there
 // instead of a link.
-void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, LoopEntry* loop = nullptr);
+// `index` is the branch's place in the block's plan, its slot's the next.
+void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index,
+                LoopEntry* loop = nullptr);
 // The branch and its delay slot as the batch's last step: taken, both run;
 // not taken, the branch alone. Either way back to the dispatcher after it.
-void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot);
+void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index);
+// Whether a block starting at `blockStart` goes on past the branch when it
+// is not taken: the conditional branches with a target in the word that may
+// be not taken, and do not go back into the block.
+bool continuesPast(const BranchInfo& b, const Insn& branch, uint64_t blockStart);
+// A branch inside a block: taken, its slot and the way to its target lie
+// out of line; not taken, the block goes on in line, after the slot (which
+// a likely branch skips).
+void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index);
 // The static target of a taken branch, or ~0 when it is in a register.
 uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 

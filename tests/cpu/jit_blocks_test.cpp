@@ -210,7 +210,7 @@ class JitBlockEdges : public CpuTest {};
 
 TEST_F(JitBlockEdges, BothEnginesAgree) {
     if (!JitBuilt()) GTEST_SKIP() << "this build has no recompiler";
-    const std::vector<EdgeCase> cases = {
+    std::vector<EdgeCase> cases = {
         {"NOR and the 64-bit forms on upper words not uniform, loose and sign-extended, r0 as destination",
          kProgram,
          {// r1 = 0x123456789ABCDEF0, r3 = 0x0000000080000000, r15 = 0xFFFFFFFF80000005 (narrow)
@@ -920,8 +920,35 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
          },
          kRepeatRuns},
     };
+    // A block that goes on past two forward branches, an ordinary one and a
+    // likely one, taken on alternate passes: the taken ways leave from its
+    // middle. Odd passes take 7 steps, even ones 6; the batch ends at every
+    // step of two passes, and after ten. A batch's end may cross three
+    // countdowns (the block's, then those of the blocks on its taken and
+    // not-taken ways), each built once it has been seen often enough.
+    {
+        constexpr uint32_t kRuns = 3 * JIT_COUNTDOWN_SIGHTINGS + 2;
+        constexpr uint32_t ANDI = 12;
+        const std::vector<uint32_t> sides = {
+            I(ADDIU, 1, 1, 1), I(ANDI, 1, 7, 1), I(BEQ, 7, 0, Off(kProgram + 8, kProgram + 20)), I(ADDIU, 2, 2, 1),
+            I(ADDIU, 3, 3, 1), I(BNEL, 7, 0, Off(kProgram + 20, kProgram + 32)), I(ADDIU, 4, 4, 1),
+            I(ADDIU, 8, 8, 1), Jump(J, kProgram), NOPW};
+        for (uint32_t steps = 1; steps <= 14; ++steps)
+            cases.push_back({"a block going on past its forward branches, the batch ending on its way", kProgram, sides,
+                             steps, [](const Outcome&) {}, kRuns, 0, 0});
+        cases.push_back({"a block going on past its forward branches, ten passes", kProgram, sides, 13 * 5,
+                         [](const Outcome& o) {
+                             EXPECT_EQ(o.cpu.gpr[1].lo, 10u);
+                             EXPECT_EQ(o.cpu.gpr[2].lo, 10u);   // the slot runs both ways
+                             EXPECT_EQ(o.cpu.gpr[3].lo, 5u);    // skipped when taken
+                             EXPECT_EQ(o.cpu.gpr[4].lo, 5u);    // the likely slot, only when taken
+                             EXPECT_EQ(o.cpu.gpr[8].lo, 5u);
+                             EXPECT_EQ(o.cpu.pc, kProgram);
+                         },
+                         kRuns, 0, 0});
+    }
     for (const EdgeCase& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.steps) + " steps");
         std::memset(MipsMemory + kProgram, 0, kWindow);
         MipsCpu = MipsCpuRecord{};
         for (int i = 0; i < 32; ++i) MipsCpu.fprPtr[i] = reinterpret_cast<float*>(&MipsCpu.fpr[i].lo);
