@@ -330,7 +330,8 @@ bool continuesPast(const BranchInfo& b, const Insn& branch, uint64_t blockStart)
     return !((b.cond == Cond::Lez || b.cond == Cond::Gez) && d.rs == 0);
 }
 
-void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index) {
+void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index,
+                    JoinPoint* join) {
     const uint64_t here = branch.pc;
     const uint64_t target = branchTarget(b, branch);
     beginWord(c, index);
@@ -339,14 +340,40 @@ void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn&
     emitCondition(c, b.cond, *branch.d, taken, true);
     c.path.instrs += 1;
     const Decision at{&taken, c.path, c.regs, c.known};
-    // Taken, out of line: the slot in the branch's step, then on to the target.
-    c.cold.push_back([&c, at, slot, here, target, index] {
+    if (join) {
+        // What the taken way may still know once its slot has run: nothing
+        // of what the slot names, nor of HI and LO, and nothing at all after
+        // an executor.
+        constexpr uint64_t kHiLo = (uint64_t(1) << 32) | (uint64_t(1) << 33);
+        const uint64_t named = (index + 1 < c.names.size() ? c.names[index + 1] : ~uint64_t(0)) | kHiLo;
+        const bool native = nativeEmitter(slot) != nullptr;
+        join->expectKnown &= native ? (at.known & ~named) | 1 : 1;
+        join->expectSext &= native ? at.regs.sext & ~named : 0;
+    }
+    // Taken, out of line: the slot in the branch's step, then back into the
+    // straight line at the target, or on to it through an exit.
+    c.cold.push_back([&c, at, slot, here, target, index, join] {
         c.g.L(*at.notTaken);
         c.path = at.path;
         c.regs = at.regs;
         c.known = at.known;
         emitSlot(c, slot, Where{here, here + 8, true, false, target}, index + 1);
-        emitExitLink(c, c.path, slot, target);
+        const bool joins = join && join->recorded && (join->known & ~c.known) == 0 &&
+                           (join->regs.sext & ~c.regs.sext) == 0;
+        if (!joins) {
+            emitExitLink(c, c.path, slot, target);
+            return;
+        }
+        // The straight line counts its own way's steps and instructions
+        // from the join on: the difference is made up here.
+        const PathState& s = join->path;
+        const int32_t steps = int32_t(c.path.steps) - int32_t(s.steps);
+        const int32_t pending = int32_t(c.path.instrs - c.path.flushed) - int32_t(s.instrs - s.flushed);
+        if (steps > 0) c.g.sub(r12d, uint32_t(steps));
+        else if (steps < 0) c.g.add(r12d, uint32_t(-steps));
+        if (pending) emitCount(c, pending);
+        emitRehome(c, join->regs);
+        c.g.jmp(*join->label, Xbyak::CodeGenerator::T_NEAR);
     });
     // Not taken: the slot is a step of its own, which a likely branch skips.
     if (b.likely) return;

@@ -279,15 +279,56 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
 
 }  // namespace
 
+namespace {
+
+// The join points of one straight line, by word: the words past a branch's
+// slot that a branch before them goes to, none of them a delay slot.
+std::vector<JoinPoint*> planJoins(Ctx& c, const std::vector<Insn>& plan, size_t straight) {
+    std::vector<JoinPoint*> at(plan.size(), nullptr);
+    std::vector<bool> slot(plan.size(), false);
+    for (size_t k = 0; k + 1 < plan.size(); ++k)
+        if (branchInfo(plan[k])) slot[++k] = true;
+    const uint64_t first = plan[0].pc;
+    for (size_t k = 0; k < straight; ++k) {
+        const BranchInfo* b = branchInfo(plan[k]);
+        if (!b) continue;
+        const uint64_t target = branchTarget(*b, plan[k]);
+        const uint64_t j = (target - first) / 4;
+        ++k;
+        if (target < first || (target - first) % 4 != 0 || j <= k || j >= plan.size() || slot[j] || at[j]) continue;
+        at[j] = &c.joins.emplace_back(JoinPoint{&c.label(), ~uint64_t(0), ~uint64_t(0), false, {}, 0, {}});
+    }
+    return at;
+}
+
+// The straight line arrives at a join knowing no more than every way into it.
+void arriveAtJoin(Ctx& c, JoinPoint& j) {
+    c.known &= j.expectKnown;
+    emitForgetSext(c, j.expectSext);
+    j.recorded = true;
+    j.regs = c.regs;
+    j.known = c.known;
+    j.path = c.path;
+    c.g.L(*j.label);
+}
+
+}  // namespace
+
 // The block's words in order, its branch last; `loop` as for emitBranch.
-// A branch before the last is one the block goes on past.
+// A branch before the last is one the block goes on past; one whose target
+// is a later word comes back into the straight line there when taken.
 void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
+    const std::vector<JoinPoint*> joins = planJoins(c, plan, straight);
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
+        if (joins[k]) arriveAtJoin(c, *joins[k]);
         if (const BranchInfo* side = branchInfo(in)) {
             // (planBlock puts no other branch before the last)
-            emitSideBranch(c, *side, in, plan[k + 1], k);
+            const uint64_t target = branchTarget(*side, in);
+            const uint64_t j = (target - plan[0].pc) / 4;
+            JoinPoint* join = target >= plan[0].pc && j < joins.size() ? joins[j] : nullptr;
+            emitSideBranch(c, *side, in, plan[k + 1], k, join);
             ++k;
             continue;
         }
@@ -295,6 +336,7 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
         emitWord(c, in, k);
         if (last) emitExitLink(c, c.path, in, in.pc + 4);
     }
+    if (branch && joins[plan.size() - 2]) arriveAtJoin(c, *joins[plan.size() - 2]);
     if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), plan.size() - 2, loop);
 }
 

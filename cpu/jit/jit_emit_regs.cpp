@@ -315,6 +315,16 @@ void emitRehome(Ctx& c, const RegCache& to) {
     s = to;
 }
 
+void emitForgetSext(Ctx& c, uint64_t keep) {
+    RegCache& s = c.regs;
+    for (int k = 0; k < kPoolSize; ++k) {
+        const int8_t r = s.guestIn[size_t(k)];
+        if (r >= 0 && ((s.narrow & ~keep) >> r & 1)) extend(c, k);
+    }
+    s.narrow &= keep;
+    s.sext &= keep;
+}
+
 void emitBeforeCall(Ctx& c) { emitSpill(c); }
 
 void emitAfterCall(Ctx& c) { regsReset(c.regs); }

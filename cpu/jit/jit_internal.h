@@ -225,6 +225,22 @@ struct ExitSite {
 // flush).
 void noteExitSite(const ExitSite& e);
 
+// A word of the block that a branch before it jumps to, where the branch's
+// taken way comes back into the straight line: the straight line arrives
+// knowing only what every such way may know (`expectKnown`, `expectSext`,
+// narrowed as the branches are emitted), and records its state there; each
+// taken way turns its state into that one and jumps to `label` (or, when it
+// knows less than expected, leaves the block as any taken way does).
+struct JoinPoint {
+    Xbyak::Label* label;
+    uint64_t expectKnown;
+    uint64_t expectSext;
+    bool recorded;
+    RegCache regs;
+    uint64_t known;
+    PathState path;
+};
+
 struct Ctx {
     Xbyak::CodeGenerator& g;
     RegCache regs;
@@ -236,6 +252,7 @@ struct Ctx {
     std::list<Xbyak::Label> labels;
     std::deque<std::function<void()>> cold;   // emitted after the block's straight line
     std::vector<ExitSite> exits;              // its linkable exits, kept once the block is done
+    std::deque<JoinPoint> joins;              // of every straight line emitted (stable addresses)
     // The guest registers each word of the block may name (bit r), and the
     // word being emitted: a register to be given up for another is one
     // named again latest, or never.
@@ -324,6 +341,9 @@ void emitReload(Ctx& c, const RegCache& state);
 void emitReconcile(Ctx& c, const RegCache& to);
 // The same, moving between host registers what only changes host register.
 void emitRehome(Ctx& c, const RegCache& to);
+// Leaves known sign-extended only the registers in `keep`; a narrow one
+// that is not is extended in place first.
+void emitForgetSext(Ctx& c, uint64_t keep);
 // Around a call out: the record made up to date, and afterwards nothing
 // assumed of the pool (the callee may change any guest register).
 void emitBeforeCall(Ctx& c);
@@ -400,7 +420,9 @@ bool continuesPast(const BranchInfo& b, const Insn& branch, uint64_t blockStart)
 // A branch inside a block: taken, its slot and the way to its target lie
 // out of line; not taken, the block goes on in line, after the slot (which
 // a likely branch skips).
-void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index);
+// With `join`, the taken way goes back into the straight line there when it can.
+void emitSideBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index,
+                    JoinPoint* join);
 // The static target of a taken branch, or ~0 when it is in a register.
 uint64_t branchTarget(const BranchInfo& b, const Insn& branch);
 

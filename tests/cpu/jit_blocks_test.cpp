@@ -94,7 +94,7 @@ struct EdgeCase {
 constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
 constexpr uint32_t SD = 63, SLTI = 10, SLTIU = 11, SLL = 0, SLT = 42, SLTU = 43, MFHI = 16, MULTU = 25;
-constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62;
+constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62, DADDU = 45;
 constexpr uint32_t NOR = 39, DADD = 44, DSUB = 46, DADDI = 24, ADDI = 8, DSRA = 59, DSRAV = 23, MTHI = 17, MTLO = 19;
 constexpr uint32_t DIV = 26, DIVU = 27, BGTZL = 23, BLEZL = 22, BEQL = 20;
 constexpr uint32_t TGE = 48, TGEU = 49, TLT = 50, TLTU = 51, TEQ = 52, TNE = 54;
@@ -947,6 +947,22 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
                          },
                          kRuns, 0, 0});
     }
+    // A taken way coming back into the block past a word that left a value
+    // sign-extended (narrow in a host register): after the join the block
+    // must not take the other way's 64-bit value for one.
+    for (const uint32_t take : {1u, 0u})
+        cases.push_back({take ? "a branch taken past a 32-bit result back into its block"
+                              : "the same branch not taken: the 32-bit result reaches the join",
+                         kProgram,
+                         {I(ORI, 0, 12, 1), I(ORI, 0, 11, take), R(DSLL32, 0, 12, 10, 0),
+                          I(BNE, 11, 0, Off(kProgram + 12, kProgram + 24)), NOPW, R(ADDU, 12, 12, 10),
+                          R(DSRL32, 0, 10, 14, 0), R(DADDU, 15, 14, 15), Jump(J, kProgram), NOPW},
+                         3 * (take ? 7u : 9u),
+                         [take](const Outcome& o) {
+                             EXPECT_EQ(o.cpu.gpr[15].lo, take ? 3u : 0u);   // one a pass
+                             EXPECT_EQ(o.cpu.pc, kProgram);
+                         },
+                         1, -1, 0});
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.steps) + " steps");
         std::memset(MipsMemory + kProgram, 0, kWindow);
