@@ -188,6 +188,12 @@ void link(uint8_t* site, int32_t id) {
     const auto it = exitSites.find(site);
     if (it == exitSites.end()) return patch(site, id);
     const ExitSite e = it->second;
+    // A register jump goes this way for its first target only.
+    if (e.guess) {
+        const uint64_t pc = blocks[size_t(id)].startPc;
+        std::memcpy(e.guess, &pc, sizeof pc);
+        writeJump(e.guessMiss, e.guessOther);
+    }
     // Linked already (the batch ended at the exit).
     if (jumpTarget(e.site) != e.stub || jumpTarget(e.spillJump) != e.spillJump + 5) return;
     if (handOverEmpty(e.state)) return patch(e.site, id);
@@ -213,7 +219,16 @@ void link(uint8_t* site, int32_t id) {
     patch(e.site, handed);
 }
 
+void stopGuessing(uint8_t* site) {
+    const auto it = exitSites.find(site);
+    if (it == exitSites.end() || !it->second.guess) return;
+    const ExitSite& e = it->second;
+    std::memcpy(e.guess, &kNoMoreGuesses, sizeof kNoMoreGuesses);
+    writeJump(e.guessMiss, e.guessGivenUp);
+}
+
 void dropAllBlocks() {
+    rt.guessSitesUsed = 0;
     blocks.clear();
     blocksOfPage.clear();
     exitSites.clear();

@@ -285,7 +285,11 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     const Where inSlot{here, here + 8, true, b.target == Target::Register, target};
     emitSlot(c, slot, inSlot, index + 1);
     const bool goOn = loop && loop->fallThrough && b.target != Target::Register;
-    if (b.target == Target::Register) emitJumpIndirect(c, c.path, slot);
+    // An empty slot (the word 0) leaves rax as the branch left it. A return
+    // (jr ra) guesses its target; the other register jumps (switches, calls
+    // through pointers) have too many.
+    const bool isReturn = b.target == Target::Register && !b.link && branch.d->rs == 31;
+    if (b.target == Target::Register) emitJumpIndirect(c, c.path, slot, slot.d->word == 0, isReturn);
     else if (goOn) {
         // The next pass follows in line, in the state the slot left.
     } else if (loop) emitLoopBack(c, c.path, slot, target, *loop);

@@ -192,16 +192,11 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
     });
 }
 
-// To the pc saved in rt.jumpTarget: straight into its block when there is one.
-void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last) {
-    emitSpill(c);
-    const uint32_t pending = p.instrs - p.flushed;
-    if (pending) emitCount(c, pending);
-    emitStepsTaken(c, p);
-    Xbyak::Label& dynamic = c.label();
-    Xbyak::Label& batchDone = c.label();
-    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
-    c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+namespace {
+
+// The jump to the table's entry for the target in rax, or to `dynamic` when
+// the target has none; the registers are in the record.
+void emitTableJump(Ctx& c, Xbyak::Label& dynamic) {
     c.g.mov(rcx, table.range.start);
     c.g.sub(rax, rcx);
     c.g.mov(rcx, table.range.count * 4);
@@ -214,15 +209,111 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last) {
     c.g.test(rax, rax);
     c.g.jz(dynamic, Xbyak::CodeGenerator::T_NEAR);
     c.g.jmp(rax);
+}
+
+}  // namespace
+
+// To the pc saved in rt.jumpTarget: straight into its block's ordinary entry
+// when there is one, its registers stored. A `guessing` jump (a function's
+// return) first compares the target with the first one it met, its guess:
+// the dispatcher links the jump to a translation of that pc for the state
+// here, so that a return to the one caller keeps its registers in host
+// registers, as a jump to a known pc does.
+// A jump that misses its guess more than one time in five stops guessing
+// (a switch's jump, a return to many callers): its miss would otherwise
+// cost a branch the host cannot predict. It then goes by the table alone,
+// through code that no longer counts.
+void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last, bool targetInRax, bool guessing) {
+    const uint32_t pending = p.instrs - p.flushed;
+    if (pending) emitCount(c, pending);
+    emitStepsTaken(c, p);
+    Xbyak::Label& batchDone = c.label();
+    Xbyak::Label& dynamic = c.label();
     const Insn lastInsn = last;
-    c.cold.push_back([&c, &dynamic, &batchDone, lastInsn] {
+    c.g.jz(batchDone, Xbyak::CodeGenerator::T_NEAR);
+    if (!guessing) {
+        const RegCache before = c.regs;
+        emitSpill(c);
+        if (!targetInRax) c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+        emitTableJump(c, dynamic);
+        c.cold.push_back([&c, &batchDone, &dynamic, lastInsn, before] {
+            c.g.L(batchDone);
+            emitWriteBack(c, before);
+            c.g.L(dynamic);
+            emitLastExecuted(c, lastInsn);
+            c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+            c.g.mov(qword[rbx + OFF_PC], rax);
+            setReason(c, EXIT_OTHER, 0);
+            jumpToExit(c);
+        });
+        return;
+    }
+    // (roomForBlock keeps a block's worth of them)
+    const uint32_t slot = rt.guessSitesUsed < kGuessSites ? rt.guessSitesUsed++ : kGuessSites - 1;
+    rt.guessScore[slot] = kGuessScoreStart;
+    const int32_t score = int32_t(offsetof(Runtime, guessScore) + sizeof(int32_t) * slot);
+    Xbyak::Label& fill = c.label();
+    if (!targetInRax) c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+    // mov rcx, imm64 written out, so that the guess has its eight bytes.
+    c.g.db(0x48);
+    c.g.db(0xB9);
+    uint8_t* guess = const_cast<uint8_t*>(c.g.getCurr());
+    c.g.dq(kNoGuess);
+    c.g.cmp(rax, rcx);
+    uint8_t* miss = const_cast<uint8_t*>(c.g.getCurr());
+    c.g.jne(fill, Xbyak::CodeGenerator::T_NEAR);
+    c.g.add(dword[rtAt(size_t(score))], 1);
+    uint8_t* site = const_cast<uint8_t*>(c.g.getCurr());
+    c.g.jmp(fill, Xbyak::CodeGenerator::T_NEAR);
+    HandOver state{c.regs, c.known};
+    c.cold.push_back([&c, &batchDone, &dynamic, &fill, lastInsn, state, site, guess, miss, score]() mutable {
+        Xbyak::Label& toDispatcher = c.label();
+        Xbyak::Label& unguess = c.label();
+        // Another target than the guess (reached once there is one).
+        uint8_t* other = const_cast<uint8_t*>(c.g.getCurr());
+        emitWriteBack(c, state.regs);
+        c.g.sub(dword[rtAt(size_t(score))], kGuessMissCost);
+        c.g.js(unguess, Xbyak::CodeGenerator::T_NEAR);
+        emitTableJump(c, dynamic);
+        // The same once the jump has stopped guessing, its score left alone.
+        uint8_t* unguessed = const_cast<uint8_t*>(c.g.getCurr());
+        emitWriteBack(c, state.regs);
+        emitTableJump(c, dynamic);
         c.g.L(batchDone);
+        emitWriteBack(c, state.regs);
         c.g.L(dynamic);
         emitLastExecuted(c, lastInsn);
         c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
         c.g.mov(qword[rbx + OFF_PC], rax);
         setReason(c, EXIT_OTHER, 0);
         jumpToExit(c);
+        // Too many misses: the score out of reach, and the dispatcher told.
+        c.g.L(unguess);
+        emitLastExecuted(c, lastInsn);
+        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+        c.g.mov(qword[rbx + OFF_PC], rax);
+        setReason(c, EXIT_UNGUESS, reinterpret_cast<uintptr_t>(site));
+        jumpToExit(c);
+        // The guessed target, until the jump is linked: the registers
+        // stored, then to the dispatcher, which links the jump.
+        c.g.L(fill);
+        uint8_t* stubAt = const_cast<uint8_t*>(c.g.getCurr());
+        emitWriteBack(c, state.regs);
+        uint8_t* spillJump = const_cast<uint8_t*>(c.g.getCurr());
+        c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
+        c.g.L(toDispatcher);
+        emitLastExecuted(c, lastInsn);
+        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+        c.g.mov(qword[rbx + OFF_PC], rax);
+        setReason(c, EXIT_LINK, reinterpret_cast<uintptr_t>(site));
+        jumpToExit(c);
+        handOverNormalize(state);
+        ExitSite e{site, stubAt, spillJump, state, false};
+        e.guess = guess;
+        e.guessMiss = miss;
+        e.guessOther = other;
+        e.guessGivenUp = unguessed;
+        c.exits.push_back(e);
     });
 }
 
@@ -466,10 +557,11 @@ uint64_t enclosingBlockEnd(uint64_t pc) {
     return 0;
 }
 
-// Makes room for a block: a cache with less left than a block may need is
-// emptied whole. False when even an empty one has too little.
+// Makes room for a block: a cache with less left than a block may need (code,
+// or guessing register jumps) is emptied whole. False when even an empty one
+// has too little.
 bool roomForBlock() {
-    if (cacheFree() >= kBlockRoom) return true;
+    if (cacheFree() >= kBlockRoom && rt.guessSitesUsed + kGuessSitesPerBlock <= kGuessSites) return true;
     dropAllBlocks();
     ++stats.flushes;
     return cacheFree() >= kBlockRoom;
@@ -619,7 +711,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
             // inside a block, reached by the loop's branch, is not one.
             const bool plain = inside != 0;
             for (ExitSite& e : exits) {
-                e.plain = plain;
+                e.plain = e.plain || plain;
                 noteExitSite(e);
             }
             return addBlock(pc, plan.back().pc + 4, start, handed);

@@ -24,7 +24,19 @@ enum ExitReason : uint32_t {
     EXIT_PAUSED = 2,   // a step paused the CPU
     EXIT_OTHER = 3,    // pc set by the guest (indirect jump, kernel call ...)
     EXIT_REST = 4,     // a batch's last steps ran as far as they could: the stepper does the rest
+    EXIT_UNGUESS = 5,  // a register jump misses its guess too often (linkSite: its guessed way)
 };
+
+// How many register jumps the cache may hold between two flushes: more than
+// fit in its code (each takes a few hundred bytes of it), so that the cache
+// is emptied for want of them only when a program is made of little else.
+constexpr uint32_t kGuessSites = 1u << 18;
+// The most a block may use: its branch in every loop version.
+constexpr uint32_t kGuessSitesPerBlock = 8;
+// A guessing jump's score starts here, gains 1 a hit and loses 4 a miss;
+// below zero the jump stops guessing.
+constexpr int32_t kGuessScoreStart = 64;
+constexpr int32_t kGuessMissCost = 4;
 
 // Shared between translated code and the dispatcher.
 struct Runtime {
@@ -35,6 +47,8 @@ struct Runtime {
     uint64_t pauseStepPc;
     uint64_t jumpTarget;      // a register jump's target, kept across its delay slot
     uint64_t executorCalls;   // counted by translated code (JitStats)
+    uint32_t guessSitesUsed;  // of guessScore, since the cache was last emptied
+    std::array<int32_t, kGuessSites> guessScore;
 };
 extern Runtime rt;
 extern JitStats stats;
@@ -220,7 +234,26 @@ struct ExitSite {
     // Linked through the write-back only (see buildBlock): the exit hands
     // nothing over, so that no translation is built for its state.
     bool plain;
+    // A register jump's guess (see emitJumpIndirect): where the code keeps
+    // the one target pc it goes to through `site`, set when it is linked;
+    // null for a jump to a known pc.
+    uint8_t* guess = nullptr;
+    // Its jump to the code for any other target, which goes to `stub` until
+    // the guess is made (so that the first target is the one guessed), and
+    // that code.
+    uint8_t* guessMiss = nullptr;
+    uint8_t* guessOther = nullptr;
+    // The code for every target once the jump has stopped guessing.
+    uint8_t* guessGivenUp = nullptr;
 };
+// What a register jump's guess holds until its first target, and once it
+// has stopped guessing: no pc a jump can have (pcs are sign-extended 32-bit
+// values).
+constexpr uint64_t kNoGuess = 0x8000000000000001ull;
+constexpr uint64_t kNoMoreGuesses = 0x8000000000000003ull;
+// Makes the register jump whose guessed target goes through `site` go by
+// the table alone.
+void stopGuessing(uint8_t* site);
 // Keeps the exits of a block just emitted (forgotten with every block at a
 // flush).
 void noteExitSite(const ExitSite& e);
@@ -368,7 +401,9 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after);
 void emitSetPcToTarget(Ctx& c, const Where& w);
 void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target);
 void emitExitOther(Ctx& c, const PathState& p, uint32_t reason = EXIT_OTHER, uint64_t pauseStepPc = 0);
-void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last);
+// `targetInRax`: the target is still in rax (nothing ran since it was read);
+// `guessing`: see the definition.
+void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last, bool targetInRax, bool guessing);
 // The slow path of a native memory access: the executor does the whole
 // instruction, then the code joins the fast path at `join`.
 // `atBranch` is the cache state where the fast path jumps to `slow`; the

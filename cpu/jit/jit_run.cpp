@@ -107,6 +107,7 @@ bool afterExit(uint32_t& steps, void (*interpreterStep)()) {
         if (MipsPauseIsFault()) MipsCpu.pc = rt.pauseStepPc;
         return false;
     case jit::EXIT_REST: interpret(steps, interpreterStep); return false;
+    case jit::EXIT_UNGUESS: jit::stopGuessing(reinterpret_cast<uint8_t*>(rt.linkSite)); break;
     default: break;
     }
     return steps > 0;

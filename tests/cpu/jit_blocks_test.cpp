@@ -91,7 +91,7 @@ struct EdgeCase {
     int64_t executorCallsAtLast = -1;
 };
 
-constexpr uint32_t ADDIU = 9, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
+constexpr uint32_t ADDIU = 9, ANDI = 12, ORI = 13, LUI = 15, LW = 35, SW = 43, BEQ = 4, BNEL = 21, J = 2;
 constexpr uint32_t BNE = 5, DSLLV = 20, MULT = 24, MFLO = 18, ADDU = 33, OR = 37, JAL = 3, JR = 8, DADDIU = 25;
 constexpr uint32_t SD = 63, SLTI = 10, SLTIU = 11, SLL = 0, SLT = 42, SLTU = 43, MFHI = 16, MULTU = 25;
 constexpr uint32_t DSLL = 56, DSLL32 = 60, DSRL32 = 62, DADDU = 45;
@@ -963,6 +963,35 @@ TEST_F(JitBlockEdges, BothEnginesAgree) {
                              EXPECT_EQ(o.cpu.pc, kProgram);
                          },
                          1, -1, 0});
+    // Register jumps whose targets change: a jump table cycling through
+    // three cases (A, B, C, A), two of which call one function, whose
+    // return goes back to two callers. Each jump first guesses the target it
+    // met first, then misses often enough to stop guessing.
+    {
+        auto at = [](uint32_t word) { return kProgram + 4 * word; };
+        std::vector<uint32_t> words = {
+            I(LUI, 0, 28, kProgram >> 16), I(ADDIU, 8, 8, 1), I(ANDI, 8, 9, 3), R(SLL, 0, 9, 9, 2),
+            R(ADDU, 9, 28, 9), I(LW, 9, 10, 0x200), R(JR, 10, 0, 0), NOPW,
+            I(ADDIU, 11, 11, 1), Jump(JAL, at(21)), NOPW, Jump(J, at(1)), NOPW,      // A
+            I(ADDIU, 12, 12, 1), Jump(JAL, at(21)), NOPW, Jump(J, at(1)), NOPW,      // B
+            I(ADDIU, 13, 13, 1), Jump(J, at(1)), NOPW,                               // C
+            I(ADDIU, 14, 14, 3), R(JR, 31, 0, 0), NOPW};                             // the function
+        words.resize(0x200 / 4, NOPW);
+        for (const uint32_t target : {8u, 13u, 18u, 8u}) words.push_back(at(target));
+        cases.push_back({"register jumps whose targets change: a jump table and a return to two callers", kProgram,
+                         words, 5000,
+                         [](const Outcome& o) {
+                             const uint32_t a = o.cpu.gpr[11].lo, b = o.cpu.gpr[12].lo, cases = o.cpu.gpr[13].lo;
+                             EXPECT_GT(a, 100u);
+                             EXPECT_GE(a, 2 * b);
+                             EXPECT_LE(a, 2 * b + 2);
+                             EXPECT_LE(cases, b + 1);
+                             // A batch may end between a call and the function's addition.
+                             const uint64_t calls = o.cpu.gpr[14].lo / 3;
+                             EXPECT_TRUE(calls == a + b || calls + 1 == a + b) << calls;
+                         },
+                         kRepeatRuns, 0, 0});
+    }
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.steps) + " steps");
         std::memset(MipsMemory + kProgram, 0, kWindow);

@@ -3,7 +3,8 @@
 // the program, loads and stores into a scratch area and sometimes into the
 // program itself), the starting registers and, when the input goes on far
 // enough, a routine in RAM beyond the decoded program that the program calls
-// and rewrites; the interpreter and the recompiler must agree after every
+// and rewrites, and register jumps through a table (switches, calls through
+// pointers); the interpreter and the recompiler must agree after every
 // turn. A difference aborts, so libFuzzer
 // keeps the input.
 #include <cstddef>
@@ -161,6 +162,37 @@ void writeLateFamilies(Bytes& b, uint8_t uses, uint32_t count) {
     }
 }
 
+// Register jumps, read after everything else: a table of targets in the
+// scratch area (program words, the routine, now and then a word that is no
+// target at all), and program words that jump through it (a switch), call
+// through it or through r30 (a call through a pointer, which the routine
+// returns from), each with a plain word in its delay slot.
+constexpr uint32_t kJumpTable = kRoutine + 0x100;   // beyond what the scratch stores reach
+constexpr uint32_t kJumpTableEntries = 8;
+
+void writeRegisterJumps(Bytes& b, uint8_t uses, uint32_t count) {
+    for (uint32_t k = 0; k < kJumpTableEntries; ++k) {
+        const uint8_t pick = b.u8();
+        const uint32_t target = pick < 16 ? kRoutine : pick < 20 ? kCode + 4 * (b.u8() % count) + 2
+                                                                 : kCode + 4 * (pick % count);
+        std::memcpy(MipsMemory + kJumpTable + 4 * k, &target, 4);
+    }
+    for (uint32_t k = 0; k < 1u + uses % 8; ++k) {
+        const uint32_t at = b.u8() % count;
+        const uint32_t entry = kJumpTable + 4 * (b.u8() % kJumpTableEntries);
+        const uint32_t through = 24 + b.u8() % 4;   // r24 ... r27
+        // LUI of the upper half that the load's signed offset completes.
+        uint32_t w[4] = {I(15, 0, through, (entry + 0x8000) >> 16), I(35, through, through, entry & 0xFFFF), 0,
+                         plainWord(b)};
+        switch (b.u8() % 3) {
+        case 0: w[2] = R(8, through, 0, 0, 0); break;                  // JR: the switch
+        case 1: w[2] = R(9, through, 0, 31, 0); break;                 // JALR ra: a call through a pointer
+        default: w[0] = plainWord(b); w[1] = plainWord(b); w[2] = R(9, 30, 0, 31, 0); break;   // JALR ra, r30
+        }
+        for (uint32_t i = 0; i < 4 && at + i < count; ++i) std::memcpy(MipsMemory + kCode + 4 * (at + i), &w[i], 4);
+    }
+}
+
 bool prepared = false;
 
 void prepare() {
@@ -183,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(MipsMemory + kCode, 0, kMaxWords * 4 + 64);
     std::memset(MipsMemory + kScratch, 0, 0x10000);
     std::memset(MipsMemory + kRoutine, 0, 4 * kRoutineWords);
+    std::memset(MipsMemory + kJumpTable, 0, 4 * kJumpTableEntries);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t w = word(b, i, count);
         std::memcpy(MipsMemory + kCode + 4 * i, &w, 4);
@@ -215,6 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // makes the program it made.
     if (const uint8_t uses = b.u8()) writeRoutine(b, uses, count);
     if (const uint8_t late = b.u8()) writeLateFamilies(b, late, count);
+    if (const uint8_t jumps = b.u8()) writeRegisterJumps(b, jumps, count);
     MipsCpu.gpr[30].lo = kRoutine;
     SetProgramRange(kCode, kCode + 4 * count);
     MipsCpu.pc = kCode;
