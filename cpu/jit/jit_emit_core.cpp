@@ -46,12 +46,12 @@ void setReason(Ctx& c, uint32_t reason, uint64_t site) {
 
 // Words whose executors branch (the rows' branch effect): a delay slot
 // holding one would nest steps, which only the interpreter does.
-bool isBranchWord(uint32_t w) { return (FinalRowOfWord(w).effects & Fx::Branch) != 0; }
+bool isBranchWord(const Insn& in) { return (in.row->effects & Fx::Branch) != 0; }
 
 // The instructions after which a block ends: the kernel call (it may move pc
 // anywhere) and every word that pauses the CPU.
-bool endsBlock(const DecodedInstruction& d) {
-    const OpcodeRow& row = FinalRowOfWord(d.word);
+bool endsBlock(const Insn& in) {
+    const OpcodeRow& row = *in.row;
     return (row.effects & Fx::KernelCall) || row.kind != OpcodeKind::Executed;
 }
 
@@ -337,7 +337,23 @@ void emitSlowPath(Ctx& c, const Insn& insn, const Where& w, Xbyak::Label& slow, 
     });
 }
 
-const OpcodeRow& rowOf(const Insn& insn) { return FinalRowOfWord(insn.d->word); }
+void noteNames(Ctx& c, const std::vector<Insn>& plan) {
+    for (const Insn& in : plan) {
+        const DecodedInstruction& d = *in.d;
+        // The registers the row's format names: the fields it leaves unset are r0.
+        const uint8_t named = registersNamedBy(in.row->format);
+        uint64_t regs = 0;
+        if (named & kNamesRs) regs |= uint64_t(1) << d.rs;
+        if (named & kNamesRt) regs |= uint64_t(1) << d.rt;
+        if (named & kNamesRd) regs |= uint64_t(1) << d.rd;
+        if (named & kNamesBase) regs |= uint64_t(1) << d.base;
+        regs &= ~uint64_t(1);
+        const size_t k = c.names.size();
+        c.names.push_back(regs);
+        if (k < 64)
+            for (uint64_t m = regs; m; m &= m - 1) c.namedAt[size_t(__builtin_ctzll(m))] |= uint64_t(1) << k;
+    }
+}
 
 EmitFn nativeEmitter(const Insn& insn) {
     static const EmitterTable byRow = [] {
@@ -439,7 +455,7 @@ namespace {
 size_t countdownWords(const std::vector<Insn>& plan, const BranchInfo* branch) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
     size_t n = 0;
-    while (n < straight && !isBranchWord(plan[n].d->word)) ++n;
+    while (n < straight && !isBranchWord(plan[n])) ++n;
     return n;
 }
 
@@ -518,7 +534,7 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, 
         if (i < 0 || pageLeftToInterpreter(at)) return false;
         uint32_t word;
         std::memcpy(&word, MipsMemory + at, 4);
-        out = Insn{at, &table.range.records[i], word};
+        out = Insn{at, &table.range.records[i], word, &FinalRowOfWord(table.range.records[i].word)};
         return word == out.d->word;
     };
     for (uint32_t k = 0; k < kMaxBlockWords && pc + 4 * k < limit; ++k) {
@@ -526,7 +542,7 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, 
         if (!insnAt(pc + 4 * k, in)) break;
         if (const BranchInfo* b = branchInfo(in)) {
             Insn slot;
-            if (!insnAt(in.pc + 4, slot) || isBranchWord(slot.d->word) || branchInfo(slot)) break;
+            if (!insnAt(in.pc + 4, slot) || isBranchWord(slot) || branchInfo(slot)) break;
             plan.push_back(in);
             plan.push_back(slot);
             // A conditional branch with room after it: the block goes on
@@ -538,9 +554,9 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, 
             branch = b;
             break;
         }
-        if (isBranchWord(in.d->word) && k > 0) break;   // a branch left to its executor starts its own block
+        if (isBranchWord(in) && k > 0) break;   // a branch left to its executor starts its own block
         plan.push_back(in);
-        if (endsBlock(*in.d) || isBranchWord(in.d->word)) break;
+        if (endsBlock(in) || isBranchWord(in)) break;
     }
     // A plan that stopped just after a branch it meant to go on past ends
     // with that branch.
@@ -592,17 +608,7 @@ int32_t buildBlock(uint64_t pc, const HandOver* handed, bool batchStart) {
         std::vector<ExitSite> exits;
         {
             Ctx c(g);
-            for (const Insn& in : plan) {
-                const DecodedInstruction& d = *in.d;
-                // The registers the row's format names: the fields it leaves unset are r0.
-                const uint8_t named = registersNamedBy(FinalRowOfWord(d.word).format);
-                uint64_t regs = 0;
-                if (named & kNamesRs) regs |= uint64_t(1) << d.rs;
-                if (named & kNamesRt) regs |= uint64_t(1) << d.rt;
-                if (named & kNamesRd) regs |= uint64_t(1) << d.rd;
-                if (named & kNamesBase) regs |= uint64_t(1) << d.base;
-                c.names.push_back(regs & ~uint64_t(1));
-            }
+            noteNames(c, plan);
             if (handed) {
                 c.regs = handed->regs;
                 c.known = handed->known;
@@ -738,10 +744,7 @@ const uint8_t* compileCountdown(uint64_t pc) {
     Xbyak::CodeGenerator g(kBlockRoom, start);
     {
         Ctx c(g);
-        for (const Insn& in : plan) {
-            const DecodedInstruction& d = *in.d;
-            c.names.push_back(((uint64_t(1) << d.rs) | (uint64_t(1) << d.rt) | (uint64_t(1) << d.rd)) & ~uint64_t(1));
-        }
+        noteNames(c, plan);
         emitCountdown(c, plan, words);
         for (size_t k = 0; k < c.cold.size(); ++k) c.cold[k]();
     }

@@ -32,6 +32,10 @@ void store(Ctx& c, const RegCache& s, int slot) {
 // 0 when that word names it, kNever when no word after it does.
 constexpr size_t kNever = ~size_t(0);
 size_t nextNamed(const Ctx& c, uint32_t r) {
+    if (c.names.size() <= 64) {
+        const uint64_t later = c.at < 64 ? c.namedAt[r] >> c.at : 0;
+        return later ? size_t(__builtin_ctzll(later)) : kNever;
+    }
     for (size_t k = c.at; k < c.names.size(); ++k)
         if ((c.names[k] >> r) & 1) return k - c.at;
     return kNever;

@@ -156,6 +156,7 @@ struct Insn {
     uint64_t pc;
     const DecodedInstruction* d;
     uint32_t ramWord;   // the word in main RAM when the block was built
+    const OpcodeRow* row;   // the row of its word
 };
 
 // Steps and instructions done along one path through the block, and how
@@ -290,6 +291,9 @@ struct Ctx {
     // word being emitted: a register to be given up for another is one
     // named again latest, or never.
     std::vector<uint64_t> names;
+    // The same by register: bit k of namedAt[r] when word k names r (for
+    // the first 64 words).
+    std::array<uint64_t, kGuestRegs> namedAt{};
     size_t at = 0;
     uint32_t wordStart = 0;   // the cache's clock when that word began
     explicit Ctx(Xbyak::CodeGenerator& gen) : g(gen), path{0, 0, 0, 0} { regsReset(regs); }
@@ -316,7 +320,9 @@ void addEmitterRows(EmitterTable& table, const EmitterRow (&rows)[N]) {
     for (const EmitterRow& r : rows) table[size_t(r.row)] = r.emit;
 }
 // The row of the instruction's word.
-const OpcodeRow& rowOf(const Insn& insn);
+inline const OpcodeRow& rowOf(const Insn& insn) { return *insn.row; }
+// The words each word of a plan names, into c.names and c.namedAt.
+void noteNames(Ctx& c, const std::vector<Insn>& plan);
 
 // ---- the register cache (jit_emit_regs.cpp) ----
 // The word at `index` of the block's plan is emitted next.
