@@ -166,7 +166,7 @@ void emitLoopBack(Ctx& c, const PathState& p, const Insn& last, uint64_t target,
         emitExitLink(c, p, last, target);
         return;
     }
-    emitReconcile(c, loop.regs);
+    emitRehome(c, loop.regs);
     if (pending) emitCount(c, pending);
     g.sub(r12d, p.steps);
     g.jae(*loop.body, Xbyak::CodeGenerator::T_NEAR);

@@ -62,6 +62,17 @@ Xbyak::Address ramByte(Ctx& c, uint32_t bytes, uint32_t from = kPlainStart) {
     }
 }
 
+// The main RAM bytes at `base` + `disp`.
+Xbyak::Address ramAt(Ctx& c, uint32_t bytes, const Xbyak::Reg64& base, int32_t disp) {
+    const Xbyak::RegExp at = r13 + base + disp;
+    switch (bytes) {
+    case 1: return c.g.byte[at];
+    case 2: return c.g.word[at];
+    case 4: return c.g.dword[at];
+    default: return c.g.qword[at];
+    }
+}
+
 enum class Ext : uint8_t { Sign, Zero };
 
 // A load takes its destination's host register before the address test,
@@ -75,16 +86,42 @@ bool load(Ctx& c, const Insn& in, const Where& w) {
     Xbyak::Label& slow = c.label();
     Xbyak::Label& join = c.label();
     effectiveAddress(c, d);
+    // A base known to be a sign-extended word, held whole: where the address
+    // is plain main RAM its value is the address less the displacement, and
+    // the load may take it straight from the base, a step sooner than from
+    // the tested sum (which matters when each load's address is the last
+    // one's value, as in a walk down a list).
+    const bool fromBase = d.base != 0 && isSext(c, d.base) && !isNarrow(c, d.base);
     const uint64_t dirtyBefore = c.regs.dirty, narrowBefore = c.regs.narrow;
     if (d.rt != 0) {
         const Xbyak::Reg64 h = dstReg(c, d.rt);
-        checkPlainRam(c, slow);
-        const Xbyak::Address at = ramByte(c, Bytes);
-        switch (Bytes) {
-        case 1: if (E == Ext::Sign) g.movsx(h, at); else g.movzx(h.cvt32(), at); break;
-        case 2: if (E == Ext::Sign) g.movsx(h, at); else g.movzx(h.cvt32(), at); break;
-        case 4: if (E == Ext::Sign) g.movsxd(h, at); else g.mov(h.cvt32(), at); break;
-        default: g.mov(h, at); break;
+        auto loadFrom = [&c, h](const Xbyak::Address& at) {
+            switch (Bytes) {
+            case 1: if (E == Ext::Sign) c.g.movsx(h, at); else c.g.movzx(h.cvt32(), at); break;
+            case 2: if (E == Ext::Sign) c.g.movsx(h, at); else c.g.movzx(h.cvt32(), at); break;
+            case 4: if (E == Ext::Sign) c.g.movsxd(h, at); else c.g.mov(h.cvt32(), at); break;
+            default: c.g.mov(h, at); break;
+            }
+        };
+        if (fromBase) {
+            // The kernel segment's addresses (the base is negative there)
+            // load from the tested sum, out of line.
+            Xbyak::Label& secondLook = c.label();
+            g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
+            g.jae(secondLook, NEAR);
+            loadFrom(ramAt(c, Bytes, lowReg(c, d.base), int32_t(d.disp)));
+            const Xbyak::Address fromSum = ramByte(c, Bytes);
+            c.cold.push_back([&c, &secondLook, &slow, &join, loadFrom, fromSum] {
+                c.g.L(secondLook);
+                c.g.and_(ecx, 0x7FFFFFFFu);
+                c.g.cmp(ecx, MAIN_RAM_SIZE - kPlainStart);
+                c.g.jae(slow, NEAR);
+                loadFrom(fromSum);
+                c.g.jmp(join, NEAR);
+            });
+        } else {
+            checkPlainRam(c, slow);
+            loadFrom(ramByte(c, Bytes));
         }
     } else {
         checkPlainRam(c, slow);   // nothing to load: only a refused address matters

@@ -238,26 +238,8 @@ void emitReload(Ctx& c, const RegCache& state) {
     }
 }
 
-// Whatever is dirty and not where `to` wants it goes to the record first, so
-// that the record then holds every value `to` must load.
-void emitReconcile(Ctx& c, const RegCache& to) {
-    RegCache& s = c.regs;
-    for (int k = 0; k < kPoolSize; ++k) {
-        const int8_t r = s.guestIn[size_t(k)];
-        if (r < 0 || !((s.dirty >> r) & 1)) continue;
-        const bool stays = to.slotOf[size_t(r)] == k && ((to.dirty >> r) & 1);
-        if (!stays) store(c, s, k);
-        else if (((s.narrow & ~to.narrow) >> r) & 1) extend(c, k);
-    }
-    for (int k = 0; k < kPoolSize; ++k) {
-        const int8_t r = to.guestIn[size_t(k)];
-        if (r >= 0 && s.guestIn[size_t(k)] != r) c.g.mov(kPool[k], home(uint32_t(r)));
-    }
-    s = to;
-}
-
-// The same without going through the record where a register only changes
-// host register: the values move between host registers (a cycle of them
+// Turns the cache state `c.regs` into `to` without going through the record
+// where a register only changes host register: the values move between host registers (a cycle of them
 // turns by exchanges), and only what `to` does not hold dirty is stored.
 void emitRehome(Ctx& c, const RegCache& to) {
     RegCache& s = c.regs;

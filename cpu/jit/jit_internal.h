@@ -376,9 +376,9 @@ void emitWriteBack(Ctx& c, const RegCache& state, uint64_t mask = ~uint64_t(0));
 void emitSpill(Ctx& c);
 // Loads every register `state` holds from the CPU record.
 void emitReload(Ctx& c, const RegCache& state);
-// Turns the cache state `c.regs` into `to` (a loop's entry state).
-void emitReconcile(Ctx& c, const RegCache& to);
-// The same, moving between host registers what only changes host register.
+// Turns the cache state `c.regs` into `to` (a loop's entry state, a join's,
+// a linked successor's), moving between host registers what only changes
+// host register.
 void emitRehome(Ctx& c, const RegCache& to);
 // Leaves known sign-extended only the registers in `keep`; a narrow one
 // that is not is extended in place first.
