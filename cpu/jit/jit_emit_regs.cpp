@@ -239,8 +239,9 @@ void emitReload(Ctx& c, const RegCache& state) {
 }
 
 // Turns the cache state `c.regs` into `to` without going through the record
-// where a register only changes host register: the values move between host registers (a cycle of them
-// turns by exchanges), and only what `to` does not hold dirty is stored.
+// where a register only changes host register: the values move between host
+// registers (a cycle of them turns by exchanges), and only what `to` does not
+// hold dirty is stored.
 void emitRehome(Ctx& c, const RegCache& to) {
     RegCache& s = c.regs;
     for (int k = 0; k < kPoolSize; ++k) {
