@@ -13,7 +13,17 @@ namespace {
 // the cache is written back before and forgotten or reloaded after.
 const Xbyak::Reg64 kPool[kPoolSize] = {rsi, rdi, r8, r9, r10, r11, rbp, r14, r15};
 
-Xbyak::Address home(uint32_t r) { return Xbyak::util::qword[rbx + gprOffset(r)]; }
+// Guest register r's place in the CPU record, made once for every r (an
+// address operand is costly to build, and the cache asks for one often).
+const Xbyak::Address& home(uint32_t r) {
+    static const std::vector<Xbyak::Address> homes = [] {
+        std::vector<Xbyak::Address> a;
+        a.reserve(kGuestRegs);
+        for (uint32_t g = 0; g < kGuestRegs; ++g) a.push_back(Xbyak::util::qword[rbx + gprOffset(g)]);
+        return a;
+    }();
+    return homes[r];
+}
 
 void touch(RegCache& s, int slot) { s.lastUse[size_t(slot)] = ++s.clock; }
 
