@@ -146,6 +146,41 @@ void emitChecksAfterCall(Ctx& c, const Where& w, const PathState& after) {
     });
 }
 
+namespace {
+
+// Where a register jump's target is kept rather than known.
+constexpr uint64_t kTargetSaved = ~uint64_t(0);
+
+// Back to the dispatcher for `reason` (and `site`), with `last` the last
+// instruction run and pc the target: `target`, or the register jump's.
+void emitLeaveFor(Ctx& c, const Insn& last, uint64_t target, uint32_t reason, uint64_t site) {
+    emitLastExecuted(c, last);
+    if (target == kTargetSaved) c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
+    else c.g.mov(rax, target);
+    c.g.mov(qword[rbx + OFF_PC], rax);
+    setReason(c, reason, site);
+    jumpToExit(c);
+}
+
+// A linkable exit's out-of-line code from `stub` on: the registers of
+// `state` stored, the patchable jump a link may point at the successor's
+// ordinary entry, and `toDispatcher`, the way to the dispatcher, which links
+// the exit at `site`. Its record, the state made comparable.
+ExitSite emitLinkableTail(Ctx& c, Xbyak::Label& stub, Xbyak::Label& toDispatcher, uint8_t* site, const Insn& last,
+                          HandOver state, uint64_t target) {
+    c.g.L(stub);
+    uint8_t* stubAt = const_cast<uint8_t*>(c.g.getCurr());
+    emitWriteBack(c, state.regs);
+    uint8_t* spillJump = const_cast<uint8_t*>(c.g.getCurr());
+    c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
+    c.g.L(toDispatcher);
+    emitLeaveFor(c, last, target, EXIT_LINK, reinterpret_cast<uintptr_t>(site));
+    handOverNormalize(state);
+    return ExitSite{site, stubAt, spillJump, state, false};
+}
+
+}  // namespace
+
 // A jump the dispatcher may later point at the successor. Until then, and at
 // the batch's end, it goes out of line, where the dirty registers go back
 // into the record before the way to the dispatcher. Linked, it goes either
@@ -167,7 +202,7 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
     c.g.jmp(batchDone, Xbyak::CodeGenerator::T_NEAR);
     const Insn lastInsn = last;
     HandOver state{c.regs, c.known};
-    c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn, state]() mutable {
+    c.cold.push_back([&c, &stub, &batchDone, target, site, lastInsn, state] {
         // Back to the dispatcher, which may hand the next step to the
         // stepper, and a step outside the program records nothing. The
         // batch's end never takes the jump after the write-back, which may
@@ -176,19 +211,7 @@ void emitExitLink(Ctx& c, const PathState& p, const Insn& last, uint64_t target)
         c.g.L(batchDone);
         emitWriteBack(c, state.regs);
         c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
-        c.g.L(stub);
-        uint8_t* stubAt = const_cast<uint8_t*>(c.g.getCurr());
-        emitWriteBack(c, state.regs);
-        uint8_t* spillJump = const_cast<uint8_t*>(c.g.getCurr());
-        c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
-        c.g.L(toDispatcher);
-        emitLastExecuted(c, lastInsn);
-        c.g.mov(rax, target);
-        c.g.mov(qword[rbx + OFF_PC], rax);
-        setReason(c, EXIT_LINK, reinterpret_cast<uintptr_t>(site));
-        jumpToExit(c);
-        handOverNormalize(state);
-        c.exits.push_back(ExitSite{site, stubAt, spillJump, state, false});
+        c.exits.push_back(emitLinkableTail(c, stub, toDispatcher, site, lastInsn, state, target));
     });
 }
 
@@ -240,11 +263,7 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last, bool targetI
             c.g.L(batchDone);
             emitWriteBack(c, before);
             c.g.L(dynamic);
-            emitLastExecuted(c, lastInsn);
-            c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
-            c.g.mov(qword[rbx + OFF_PC], rax);
-            setReason(c, EXIT_OTHER, 0);
-            jumpToExit(c);
+            emitLeaveFor(c, lastInsn, kTargetSaved, EXIT_OTHER, 0);
         });
         return;
     }
@@ -266,7 +285,7 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last, bool targetI
     uint8_t* site = const_cast<uint8_t*>(c.g.getCurr());
     c.g.jmp(fill, Xbyak::CodeGenerator::T_NEAR);
     HandOver state{c.regs, c.known};
-    c.cold.push_back([&c, &batchDone, &dynamic, &fill, lastInsn, state, site, guess, miss, score]() mutable {
+    c.cold.push_back([&c, &batchDone, &dynamic, &fill, lastInsn, state, site, guess, miss, score] {
         Xbyak::Label& toDispatcher = c.label();
         Xbyak::Label& unguess = c.label();
         // Another target than the guess (reached once there is one).
@@ -282,33 +301,13 @@ void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last, bool targetI
         c.g.L(batchDone);
         emitWriteBack(c, state.regs);
         c.g.L(dynamic);
-        emitLastExecuted(c, lastInsn);
-        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
-        c.g.mov(qword[rbx + OFF_PC], rax);
-        setReason(c, EXIT_OTHER, 0);
-        jumpToExit(c);
-        // Too many misses: the score out of reach, and the dispatcher told.
+        emitLeaveFor(c, lastInsn, kTargetSaved, EXIT_OTHER, 0);
+        // Too many misses: the dispatcher is told.
         c.g.L(unguess);
-        emitLastExecuted(c, lastInsn);
-        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
-        c.g.mov(qword[rbx + OFF_PC], rax);
-        setReason(c, EXIT_UNGUESS, reinterpret_cast<uintptr_t>(site));
-        jumpToExit(c);
+        emitLeaveFor(c, lastInsn, kTargetSaved, EXIT_UNGUESS, reinterpret_cast<uintptr_t>(site));
         // The guessed target, until the jump is linked: the registers
         // stored, then to the dispatcher, which links the jump.
-        c.g.L(fill);
-        uint8_t* stubAt = const_cast<uint8_t*>(c.g.getCurr());
-        emitWriteBack(c, state.regs);
-        uint8_t* spillJump = const_cast<uint8_t*>(c.g.getCurr());
-        c.g.jmp(toDispatcher, Xbyak::CodeGenerator::T_NEAR);
-        c.g.L(toDispatcher);
-        emitLastExecuted(c, lastInsn);
-        c.g.mov(rax, qword[rtAt(OFF_RT_TARGET)]);
-        c.g.mov(qword[rbx + OFF_PC], rax);
-        setReason(c, EXIT_LINK, reinterpret_cast<uintptr_t>(site));
-        jumpToExit(c);
-        handOverNormalize(state);
-        ExitSite e{site, stubAt, spillJump, state, false};
+        ExitSite e = emitLinkableTail(c, fill, toDispatcher, site, lastInsn, state, kTargetSaved);
         e.guess = guess;
         e.guessMiss = miss;
         e.guessOther = other;
