@@ -322,13 +322,14 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
     c.regs = regsTaken;
 }
 
-bool continuesPast(const BranchInfo& b, const Insn& branch, uint64_t blockStart) {
+bool continuesPast(const BranchInfo& b, const Insn& branch) {
     if (b.cond == Cond::Always || b.target != Target::Relative) return false;
-    // A branch back into the block closes a loop: the block ends there, and
-    // the loop's head is a block of its own, run as a loop.
+    // A branch back closes a loop: the block ends there, and the loop's head
+    // is a block of its own, run as a loop when the branch goes to it. (A
+    // block that went on past a loop's branch back would make the loop's
+    // way back a side exit, and its block the code after the loop.)
     const DecodedInstruction& d = *branch.d;
-    const uint64_t target = branch.pc + uint64_t(d.disp);
-    if (target >= blockStart && target <= branch.pc) return false;
+    if (d.disp <= 0) return false;
     // The forms that are always taken (`b` is beq r0, r0) go nowhere else.
     if (b.cond == Cond::Eq && d.rs == d.rt) return false;
     return !((b.cond == Cond::Lez || b.cond == Cond::Gez) && d.rs == 0);

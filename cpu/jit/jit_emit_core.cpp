@@ -546,7 +546,7 @@ void planBlock(uint64_t pc, std::vector<Insn>& plan, const BranchInfo*& branch, 
             plan.push_back(slot);
             // A conditional branch with room after it: the block goes on
             // past it, the taken way leaving from the middle.
-            if (continuesPast(*b, in, pc) && k + 2 < kMaxBlockWords && pc + 4 * (k + 2) < limit) {
+            if (continuesPast(*b, in) && k + 2 < kMaxBlockWords && pc + 4 * (k + 2) < limit) {
                 ++k;
                 continue;
             }

@@ -454,10 +454,10 @@ void emitBranch(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slo
 // The branch and its delay slot as the batch's last step: taken, both run;
 // not taken, the branch alone. Either way back to the dispatcher after it.
 void emitBranchLastStep(Ctx& c, const BranchInfo& b, const Insn& branch, const Insn& slot, size_t index);
-// Whether a block starting at `blockStart` goes on past the branch when it
-// is not taken: the conditional branches with a target in the word that may
-// be not taken, and do not go back into the block.
-bool continuesPast(const BranchInfo& b, const Insn& branch, uint64_t blockStart);
+// Whether a block goes on past the branch when it is not taken: the
+// conditional branches forward, with a target in the word, that may be not
+// taken.
+bool continuesPast(const BranchInfo& b, const Insn& branch);
 // A branch inside a block: taken, its slot and the way to its target lie
 // out of line; not taken, the block goes on in line, after the slot (which
 // a likely branch skips).
