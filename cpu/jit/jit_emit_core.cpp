@@ -245,7 +245,8 @@ void emitTableJump(Ctx& c, Xbyak::Label& dynamic) {
 // A jump that misses its guess more than one time in five stops guessing
 // (a switch's jump, a return to many callers): its miss would otherwise
 // cost a branch the host cannot predict. It then goes by the table alone,
-// through code that no longer counts.
+// through code that no longer counts. (Only speed depends on the score: one
+// that wraps after 2^31 hits gives up at its next miss.)
 void emitJumpIndirect(Ctx& c, const PathState& p, const Insn& last, bool targetInRax, bool guessing) {
     const uint32_t pending = p.instrs - p.flushed;
     if (pending) emitCount(c, pending);
