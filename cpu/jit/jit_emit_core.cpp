@@ -388,10 +388,16 @@ void emitWord(Ctx& c, const Insn& in, size_t k) {
 
 namespace {
 
-// The join points of one straight line, by word: the words past a branch's
-// slot that a branch before them goes to, none of them a delay slot.
-std::vector<JoinPoint*> planJoins(Ctx& c, const std::vector<Insn>& plan, size_t straight) {
-    std::vector<JoinPoint*> at(plan.size(), nullptr);
+// The join points of one straight line: `at` by word, the words past a
+// branch's slot that a branch before them goes to (none of them a delay
+// slot); `of` by branch word, the join its taken way goes back in at.
+struct Joins {
+    std::vector<JoinPoint*> at;
+    std::vector<JoinPoint*> of;
+};
+
+Joins planJoins(Ctx& c, const std::vector<Insn>& plan, size_t straight) {
+    Joins joins{std::vector<JoinPoint*>(plan.size(), nullptr), std::vector<JoinPoint*>(plan.size(), nullptr)};
     std::vector<bool> slot(plan.size(), false);
     for (size_t k = 0; k + 1 < plan.size(); ++k)
         if (branchInfo(plan[k])) slot[++k] = true;
@@ -399,13 +405,15 @@ std::vector<JoinPoint*> planJoins(Ctx& c, const std::vector<Insn>& plan, size_t 
     for (size_t k = 0; k < straight; ++k) {
         const BranchInfo* b = branchInfo(plan[k]);
         if (!b) continue;
-        const uint64_t target = branchTarget(*b, plan[k]);
+        const size_t branchAt = k++;
+        const uint64_t target = branchTarget(*b, plan[branchAt]);
         const uint64_t j = (target - first) / 4;
-        ++k;
-        if (target < first || (target - first) % 4 != 0 || j <= k || j >= plan.size() || slot[j] || at[j]) continue;
-        at[j] = &c.joins.emplace_back(JoinPoint{&c.label(), ~uint64_t(0), ~uint64_t(0), false, {}, 0, {}});
+        if (target < first || (target - first) % 4 != 0 || j <= k || j >= plan.size() || slot[j]) continue;
+        if (!joins.at[j])
+            joins.at[j] = &c.joins.emplace_back(JoinPoint{&c.label(), ~uint64_t(0), ~uint64_t(0), false, {}, 0, {}});
+        joins.of[branchAt] = joins.at[j];
     }
-    return at;
+    return joins;
 }
 
 // The straight line arrives at a join knowing no more than every way into it.
@@ -426,16 +434,13 @@ void arriveAtJoin(Ctx& c, JoinPoint& j) {
 // is a later word comes back into the straight line there when taken.
 void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* branch, LoopEntry* loop) {
     const size_t straight = branch ? plan.size() - 2 : plan.size();
-    const std::vector<JoinPoint*> joins = planJoins(c, plan, straight);
+    const Joins joins = planJoins(c, plan, straight);
     for (size_t k = 0; k < straight; ++k) {
         const Insn& in = plan[k];
-        if (joins[k]) arriveAtJoin(c, *joins[k]);
+        if (joins.at[k]) arriveAtJoin(c, *joins.at[k]);
         if (const BranchInfo* side = branchInfo(in)) {
             // (planBlock puts no other branch before the last)
-            const uint64_t target = branchTarget(*side, in);
-            const uint64_t j = (target - plan[0].pc) / 4;
-            JoinPoint* join = target >= plan[0].pc && j < joins.size() ? joins[j] : nullptr;
-            emitSideBranch(c, *side, in, plan[k + 1], k, join);
+            emitSideBranch(c, *side, in, plan[k + 1], k, joins.of[k]);
             ++k;
             continue;
         }
@@ -443,7 +448,7 @@ void emitStraightLine(Ctx& c, const std::vector<Insn>& plan, const BranchInfo* b
         emitWord(c, in, k);
         if (last) emitExitLink(c, c.path, in, in.pc + 4);
     }
-    if (branch && joins[plan.size() - 2]) arriveAtJoin(c, *joins[plan.size() - 2]);
+    if (branch && joins.at[plan.size() - 2]) arriveAtJoin(c, *joins.at[plan.size() - 2]);
     if (branch) emitBranch(c, *branch, plan[plan.size() - 2], plan.back(), plan.size() - 2, loop);
 }
 
